@@ -1,0 +1,216 @@
+#include "platform/services.h"
+
+#include "platform/text.h"
+
+#include <shlobj.h>
+
+namespace platform {
+namespace {
+
+HKEY rootKey(RegRoot root) {
+    return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+RealServices& realServices() {
+    static RealServices real;
+    return real;
+}
+
+Services* current = nullptr;
+
+}  // namespace
+
+Services& services() {
+    return current ? *current : realServices();
+}
+
+ScopedServices::ScopedServices(Services& replacement) : previous_(current) {
+    current = &replacement;
+}
+
+ScopedServices::~ScopedServices() {
+    current = previous_;
+}
+
+bool RealServices::setTimer(HWND hwnd, UINT_PTR id, UINT milliseconds) {
+    return SetTimer(hwnd, id, milliseconds, nullptr) != 0;
+}
+
+void RealServices::killTimer(HWND hwnd, UINT_PTR id) {
+    KillTimer(hwnd, id);
+}
+
+int RealServices::messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+    return MessageBoxW(owner, widen(text).c_str(), widen(caption).c_str(), flags);
+}
+
+void RealServices::openLink(HWND owner, const std::string& target) {
+    ShellExecuteW(owner, nullptr, widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool RealServices::notifyIcon(DWORD message, NOTIFYICONDATAW& data) {
+    return Shell_NotifyIconW(message, &data) != FALSE;
+}
+
+bool RealServices::setDeskWallpaper(const std::string& path) {
+    std::wstring wide = widen(path);
+    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, wide.data(), SPIF_SENDWININICHANGE) != FALSE;
+}
+
+int RealServices::displayBitsPerPixel() {
+    HDC dc = GetDC(nullptr);
+    int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+    ReleaseDC(nullptr, dc);
+    return bits;
+}
+
+bool RealServices::regWriteString(RegRoot root, const std::string& key, const std::string& name,
+                                  const std::string& value, bool create, bool flush) {
+    HKEY hkey = nullptr;
+    LONG rc;
+    if (create) {
+        rc = RegCreateKeyExW(rootKey(root), widen(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             KEY_ALL_ACCESS, nullptr, &hkey, nullptr);
+    } else {
+        rc = RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_ALL_ACCESS, &hkey);
+    }
+    if (rc != ERROR_SUCCESS) return false;
+    std::wstring data = widen(value);
+    rc = RegSetValueExW(hkey, widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    if (flush) RegFlushKey(hkey);
+    RegCloseKey(hkey);
+    return rc == ERROR_SUCCESS;
+}
+
+bool RealServices::regDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
+    HKEY hkey = nullptr;
+    if (RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_ALL_ACCESS, &hkey) != ERROR_SUCCESS) return true;
+    LONG rc = RegDeleteValueW(hkey, widen(name).c_str());
+    RegFlushKey(hkey);
+    RegCloseKey(hkey);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
+bool RealServices::regReadString(RegRoot root, const std::string& key, const std::string& name,
+                                 std::string& value) {
+    HKEY hkey = nullptr;
+    if (RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS) return false;
+    DWORD type = 0, bytes = 0;
+    std::wstring wname = widen(name);
+    LONG rc = RegQueryValueExW(hkey, wname.c_str(), nullptr, &type, nullptr, &bytes);
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        RegCloseKey(hkey);
+        return false;
+    }
+    std::wstring buffer(bytes / sizeof(wchar_t) + 1, L'\0');
+    rc = RegQueryValueExW(hkey, wname.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
+    RegCloseKey(hkey);
+    if (rc != ERROR_SUCCESS) return false;
+    value = narrow(buffer.c_str());
+    return true;
+}
+
+std::string RealServices::profileRead(const std::string& file, const std::string& section,
+                                      const std::string& key, const std::string& defaultValue) {
+    wchar_t buffer[2048];
+    DWORD n = GetPrivateProfileStringW(widen(section).c_str(), widen(key).c_str(), widen(defaultValue).c_str(),
+                                       buffer, 2048, widen(file).c_str());
+    return narrow(buffer, static_cast<int>(n));
+}
+
+bool RealServices::profileWrite(const std::string& file, const std::string& section, const std::string& key,
+                                const std::string& value) {
+    return WritePrivateProfileStringW(widen(section).c_str(), widen(key).c_str(), widen(value).c_str(),
+                                      widen(file).c_str()) != FALSE;
+}
+
+bool RealServices::copyFile(const std::string& from, const std::string& to, bool failIfExists) {
+    return CopyFileW(widen(from).c_str(), widen(to).c_str(), failIfExists ? TRUE : FALSE) != FALSE;
+}
+
+std::vector<FoundFile> RealServices::findFiles(const std::string& pattern) {
+    std::vector<FoundFile> found;
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW(widen(pattern).c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) return found;
+    do {
+        FoundFile f;
+        f.name = narrow(data.cFileName);
+        f.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        f.attributes = data.dwFileAttributes;
+        found.push_back(std::move(f));
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+    return found;
+}
+
+std::string RealServices::currentDirectory() {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(n, L'\0');
+    n = GetCurrentDirectoryW(n, buffer.data());
+    buffer.resize(n);
+    return narrow(buffer);
+}
+
+DWORD RealServices::setCurrentDirectory(const std::string& path) {
+    if (SetCurrentDirectoryW(widen(path).c_str())) return 0;
+    DWORD error = GetLastError();
+    return error ? error : ERROR_PATH_NOT_FOUND;
+}
+
+DWORD RealServices::fileAttributes(const std::string& path) {
+    return GetFileAttributesW(widen(path).c_str());
+}
+
+bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) {
+    return SetFileAttributesW(widen(path).c_str(), attributes) != FALSE;
+}
+
+DWORD RealServices::logicalDrives() {
+    return GetLogicalDrives();
+}
+
+UINT RealServices::driveType(const std::string& root) {
+    return GetDriveTypeW(widen(root).c_str());
+}
+
+std::string RealServices::volumeLabel(const std::string& root) {
+    wchar_t name[MAX_PATH + 1] = {};
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    BOOL ok = GetVolumeInformationW(widen(root).c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
+    SetErrorMode(oldMode);
+    return ok ? narrow(name) : std::string();
+}
+
+std::string RealServices::networkPath(const std::string& drive) {
+    wchar_t remote[MAX_PATH + 1] = {};
+    DWORD size = MAX_PATH + 1;
+    using WNetGetConnectionFn = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
+    // mpr.dll is loaded on demand: most runs never look at a network drive.
+    static HMODULE mpr = LoadLibraryW(L"mpr.dll");
+    if (!mpr) return {};
+    auto fn = reinterpret_cast<WNetGetConnectionFn>(reinterpret_cast<void*>(GetProcAddress(mpr, "WNetGetConnectionW")));
+    if (!fn || fn(widen(drive).c_str(), remote, &size) != NO_ERROR) return {};
+    return narrow(remote);
+}
+
+std::string RealServices::exeFileName() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH + 1);
+    return narrow(buffer, static_cast<int>(n));
+}
+
+std::string RealServices::decimalSeparator() {
+    wchar_t buffer[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 8) <= 1) return ".";
+    return narrow(buffer);
+}
+
+std::uint32_t RealServices::millisecondsSinceMidnightUtc() {
+    SYSTEMTIME t;
+    GetSystemTime(&t);
+    return ((t.wHour * 60u + t.wMinute) * 60u + t.wSecond) * 1000u + t.wMilliseconds;
+}
+
+}  // namespace platform

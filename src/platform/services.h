@@ -1,0 +1,141 @@
+// The operations the program needs of Windows, behind one replaceable object.
+//
+// Everything outside src/platform reaches the system through services(). Tests
+// derive from RealServices, override the calls they want to watch or break, and
+// install their object with ScopedServices for the length of a test.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One entry of a file search.
+struct FoundFile {
+    std::string name;          // long name as stored, UTF-8
+    std::uint64_t size = 0;
+    DWORD attributes = 0;
+};
+
+enum class RegRoot { CurrentUser, LocalMachine };
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // --- window timers (the toolkit's Timer goes through these) ---
+    // Returns false when the system has no timer to give.
+    virtual bool setTimer(HWND hwnd, UINT_PTR id, UINT milliseconds) = 0;
+    virtual void killTimer(HWND hwnd, UINT_PTR id) = 0;
+
+    // --- user-facing shell ---
+    // Modal message box; returns the button pressed.
+    virtual int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) = 0;
+    // ShellExecute with no verb, no parameters, no folder, SW_SHOWNORMAL. Result ignored.
+    virtual void openLink(HWND owner, const std::string& target) = 0;
+    // Shell_NotifyIcon. Returns the system's answer.
+    virtual bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) = 0;
+
+    // --- desktop wallpaper ---
+    // SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, path, SPIF_SENDWININICHANGE).
+    virtual bool setDeskWallpaper(const std::string& path) = 0;
+    // Bits per pixel times planes of the screen.
+    virtual int displayBitsPerPixel() = 0;
+
+    // --- registry (REG_SZ values) ---
+    // Opens the key for KEY_ALL_ACCESS (creating it when create is true) and sets
+    // the value. Returns false when the key could not be opened or the value not set.
+    // flush: RegFlushKey before closing.
+    virtual bool regWriteString(RegRoot root, const std::string& key, const std::string& name,
+                                const std::string& value, bool create, bool flush) = 0;
+    // Deletes the value; a missing key or value is no error. Returns false only when
+    // an opened key refused the delete.
+    virtual bool regDeleteValue(RegRoot root, const std::string& key, const std::string& name) = 0;
+    // Reads a REG_SZ value; false when absent. (Used by tests and diagnostics.)
+    virtual bool regReadString(RegRoot root, const std::string& key, const std::string& name,
+                               std::string& value) = 0;
+
+    // --- settings file (Windows profile functions) ---
+    // At most 2047 characters of the value; the default when file, section or key is missing.
+    virtual std::string profileRead(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& defaultValue) = 0;
+    // False when the write did not reach the file.
+    virtual bool profileWrite(const std::string& file, const std::string& section,
+                              const std::string& key, const std::string& value) = 0;
+
+    // --- files and folders ---
+    virtual bool copyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    virtual std::vector<FoundFile> findFiles(const std::string& pattern) = 0;
+    virtual std::string currentDirectory() = 0;
+    // 0 on success, otherwise the system error code.
+    virtual DWORD setCurrentDirectory(const std::string& path) = 0;
+    // INVALID_FILE_ATTRIBUTES when the path names nothing.
+    virtual DWORD fileAttributes(const std::string& path) = 0;
+    virtual bool setFileAttributes(const std::string& path, DWORD attributes) = 0;
+
+    // --- drives ---
+    virtual DWORD logicalDrives() = 0;                        // bit 0 = A:
+    virtual UINT driveType(const std::string& root) = 0;      // "c:\\"
+    virtual std::string volumeLabel(const std::string& root) = 0;
+    virtual std::string networkPath(const std::string& drive) = 0;  // "x:"
+
+    // --- process and locale ---
+    virtual std::string exeFileName() = 0;          // full path of the running module
+    virtual std::string decimalSeparator() = 0;     // from the user's regional settings
+    virtual std::uint32_t millisecondsSinceMidnightUtc() = 0;
+};
+
+// The real thing: thin wrappers over the wide-character Win32 calls.
+class RealServices : public Services {
+public:
+    bool setTimer(HWND hwnd, UINT_PTR id, UINT milliseconds) override;
+    void killTimer(HWND hwnd, UINT_PTR id) override;
+    int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) override;
+    void openLink(HWND owner, const std::string& target) override;
+    bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) override;
+    bool setDeskWallpaper(const std::string& path) override;
+    int displayBitsPerPixel() override;
+    bool regWriteString(RegRoot root, const std::string& key, const std::string& name,
+                        const std::string& value, bool create, bool flush) override;
+    bool regDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
+    bool regReadString(RegRoot root, const std::string& key, const std::string& name,
+                       std::string& value) override;
+    std::string profileRead(const std::string& file, const std::string& section,
+                            const std::string& key, const std::string& defaultValue) override;
+    bool profileWrite(const std::string& file, const std::string& section,
+                      const std::string& key, const std::string& value) override;
+    bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+    std::vector<FoundFile> findFiles(const std::string& pattern) override;
+    std::string currentDirectory() override;
+    DWORD setCurrentDirectory(const std::string& path) override;
+    DWORD fileAttributes(const std::string& path) override;
+    bool setFileAttributes(const std::string& path, DWORD attributes) override;
+    DWORD logicalDrives() override;
+    UINT driveType(const std::string& root) override;
+    std::string volumeLabel(const std::string& root) override;
+    std::string networkPath(const std::string& drive) override;
+    std::string exeFileName() override;
+    std::string decimalSeparator() override;
+    std::uint32_t millisecondsSinceMidnightUtc() override;
+};
+
+// The services in force: the real ones unless a test installed its own.
+Services& services();
+
+// Installs a replacement for the lifetime of this object.
+class ScopedServices {
+public:
+    explicit ScopedServices(Services& replacement);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    Services* previous_;
+};
+
+}  // namespace platform
