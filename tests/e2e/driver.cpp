@@ -1,0 +1,257 @@
+#include "e2e/driver.h"
+
+#include "platform/text.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+using platform::narrow;
+using platform::widen;
+
+namespace e2e {
+namespace {
+
+void removeTree(const std::wstring& dir) {
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW((dir + L"*").c_str(), &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring full = dir + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                removeTree(full + L"\\");
+            } else {
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(full.c_str());
+            }
+        } while (FindNextFileW(h, &data));
+        FindClose(h);
+    }
+    SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(dir.c_str());
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+    wchar_t base[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, base);
+    static unsigned counter = 0;
+    for (;;) {
+        std::wstringstream name;
+        name << base << L"murvane-e2e-" << GetCurrentProcessId() << L"-" << GetTickCount() << L"-" << ++counter;
+        if (CreateDirectoryW(name.str().c_str(), nullptr)) {
+            path_ = narrow(name.str()) + "\\";
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    removeTree(widen(path_));
+}
+
+std::string testExeFolder() {
+    wchar_t buffer[MAX_PATH + 1];
+    DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH + 1);
+    std::wstring path(buffer, n);
+    return narrow(path.substr(0, path.find_last_of(L"\\/") + 1));
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(widen(path).c_str(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(widen(path).c_str(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool fileExists(const std::string& path) {
+    DWORD a = GetFileAttributesW(widen(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string iniValue(const std::string& iniPath, const std::string& key, const std::string& def) {
+    wchar_t buffer[4096];
+    DWORD n = GetPrivateProfileStringW(L"Option", widen(key).c_str(), widen(def).c_str(), buffer, 4096,
+                                       widen(iniPath).c_str());
+    return narrow(buffer, static_cast<int>(n));
+}
+
+App::App(const std::string& folder) : folder_(folder) {
+    std::string from = testExeFolder() + "murvane.exe";
+    if (!CopyFileW(widen(from).c_str(), widen(exePath()).c_str(), FALSE)) {
+        throw std::runtime_error("cannot copy " + from);
+    }
+}
+
+App::~App() {
+    if (pi_.hProcess) {
+        if (running()) kill();
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+}
+
+void App::start() {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + widen(exePath()) + L"\"";
+    if (!CreateProcessW(widen(exePath()).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        widen(folder_).c_str(), &si, &pi_)) {
+        throw std::runtime_error("cannot start " + exePath());
+    }
+    WaitForInputIdle(pi_.hProcess, 10000);
+}
+
+bool App::running() const {
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool App::waitForExit(std::chrono::milliseconds timeout) {
+    return WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+DWORD App::exitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+}
+
+void App::kill() {
+    TerminateProcess(pi_.hProcess, 99);
+    WaitForSingleObject(pi_.hProcess, 5000);
+}
+
+namespace {
+
+struct EnumState {
+    DWORD pid;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectTopLevel(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<EnumState*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == s->pid && (!s->visibleOnly || IsWindowVisible(hwnd))) s->found.push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> App::topLevelWindows(bool visibleOnly) const {
+    EnumState state{pi_.dwProcessId, visibleOnly, {}};
+    EnumWindows(collectTopLevel, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
+
+HWND App::mainWindow(std::chrono::milliseconds timeout) {
+    if (main_ && IsWindow(main_)) return main_;
+    waitUntil(
+        [&] {
+            for (HWND w : topLevelWindows(false)) {
+                // The main window carries the title in its caption and, unlike the
+                // application window that owns the taskbar button, has controls.
+                if (windowText(w).rfind("Murvane  ver 1.1", 0) == 0 && GetWindow(w, GW_CHILD)) {
+                    main_ = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return main_;
+}
+
+HWND App::control(int id) {
+    HWND main = mainWindow();
+    return main ? GetDlgItem(main, id) : nullptr;
+}
+
+MessageBoxInfo App::waitForMessageBox(std::chrono::milliseconds timeout) {
+    MessageBoxInfo info;
+    waitUntil(
+        [&] {
+            for (HWND w : topLevelWindows(true)) {
+                if (className(w) == "#32770") {
+                    info.hwnd = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    if (info.hwnd) {
+        info.caption = windowText(info.hwnd);
+        // The message text is the box's static control with id 0xFFFF.
+        HWND text = GetDlgItem(info.hwnd, 0xFFFF);
+        info.text = text ? windowText(text) : std::string();
+    }
+    return info;
+}
+
+std::string windowText(HWND hwnd) {
+    wchar_t buffer[4096];
+    LRESULT n = SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                                    5000, nullptr);
+    (void)n;
+    return narrow(buffer, static_cast<int>(wcsnlen(buffer, 4096)));
+}
+
+std::string className(HWND hwnd) {
+    wchar_t buffer[256];
+    int n = GetClassNameW(hwnd, buffer, 256);
+    return narrow(buffer, n);
+}
+
+RECT clientRectOf(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+RECT rectInParent(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool isChecked(HWND checkBox) {
+    return SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void click(HWND hwnd) {
+    RECT r = clientRectOf(hwnd);
+    LPARAM at = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+void pressKey(HWND hwnd, WORD vk) {
+    UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    PostMessageW(hwnd, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageW(hwnd, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
+}
+
+void dismissMessageBox(HWND box) {
+    HWND ok = GetDlgItem(box, IDOK);
+    if (ok) {
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+    } else {
+        PostMessageW(box, WM_CLOSE, 0, 0);
+    }
+    waitUntil([&] { return !IsWindow(box); }, std::chrono::seconds(5));
+}
+
+}  // namespace e2e

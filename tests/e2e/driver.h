@@ -1,0 +1,104 @@
+// Out-of-process driver for murvane.exe: starts the real program in a folder of
+// its own, finds its windows and controls, clicks and types through window
+// messages, reads texts and states, and closes it.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }  // ends in a backslash
+    std::string file(const std::string& name) const { return path_ + name; }
+
+private:
+    std::string path_;
+};
+
+// Folder of the running test executable, ending in a backslash.
+std::string testExeFolder();
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Reads a key of the settings file the way the program does.
+std::string iniValue(const std::string& iniPath, const std::string& key, const std::string& def = "<missing>");
+
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    std::string caption;
+    std::string text;
+};
+
+class App {
+public:
+    // Copies murvane.exe from the test executable's folder into folder.
+    explicit App(const std::string& folder);
+    ~App();  // kills the process if it still runs
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    std::string exePath() const { return folder_ + "murvane.exe"; }
+    std::string iniPath() const { return folder_ + "Murvane.ini"; }
+
+    void start();
+    bool running() const;
+    // Waits for the process to end; false on timeout.
+    bool waitForExit(std::chrono::milliseconds timeout);
+    DWORD exitCode() const;
+    void kill();
+
+    // The main window, visible or not.
+    HWND mainWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // A child of the main window by control id.
+    HWND control(int id);
+    // The first message box the program shows, or null after the timeout.
+    MessageBoxInfo waitForMessageBox(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Every visible top-level window of the process.
+    std::vector<HWND> topLevelWindows(bool visibleOnly) const;
+    DWORD processId() const { return pi_.dwProcessId; }
+
+private:
+    std::string folder_;
+    PROCESS_INFORMATION pi_{};
+    HWND main_ = nullptr;
+};
+
+std::string windowText(HWND hwnd);
+std::string className(HWND hwnd);
+RECT clientRectOf(HWND hwnd);
+// The control's rectangle in its parent's client coordinates.
+RECT rectInParent(HWND hwnd);
+bool isChecked(HWND checkBox);
+
+// Left click in the middle of a control, by posted mouse messages.
+void click(HWND hwnd);
+// Presses a key in the window (WM_KEYDOWN / WM_KEYUP).
+void pressKey(HWND hwnd, WORD vk);
+// Presses OK in a message box and waits until it is gone.
+void dismissMessageBox(HWND box);
+
+// Polls cond every 50 ms until it holds or the timeout passes.
+template <class Cond>
+bool waitUntil(Cond cond, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (cond()) return true;
+        Sleep(50);
+    }
+    return cond();
+}
+
+}  // namespace e2e
