@@ -1,0 +1,167 @@
+#include "jpeg_convert.h"
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "bmp_layout.h"
+#include "jpeg_decoder.h"
+
+namespace pictures {
+namespace {
+
+// Rows are decoded in bands of about this many bytes and written with one
+// call each; a band's rows are kept bottom row first so they are contiguous
+// in the bottom-up bitmap file.
+constexpr std::size_t kBandBytes = std::size_t{2} << 20;
+
+constexpr int kPaletteColours = 236;
+constexpr std::size_t kColourTableSize = 256 * 4;
+
+// Settings for the full-size decode. Returns the bits per pixel of the file.
+int configure(detail::Decompressor& dec, const ConvertOptions& options) {
+    jpeg_decompress_struct& c = dec.info();
+    c.scale_num = 1;
+    c.scale_denom = 1;
+    c.dct_method = JDCT_ISLOW;
+    c.do_fancy_upsampling = TRUE;
+    c.do_block_smoothing = TRUE;
+    c.buffered_image = FALSE;
+    switch (c.out_color_space) {
+    case JCS_GRAYSCALE:
+        c.quantize_colors = TRUE;
+        c.desired_number_of_colors = kPaletteColours;
+        c.two_pass_quantize = FALSE;
+        c.dither_mode = JDITHER_FS;
+        return 8;
+    case JCS_RGB:
+        if (options.quantizeColour) {
+            c.quantize_colors = TRUE;
+            c.desired_number_of_colors = kPaletteColours;
+            c.two_pass_quantize = TRUE;
+            c.dither_mode = JDITHER_FS;
+            return 8;
+        }
+        c.out_color_space = JCS_EXT_BGR;
+        return 24;
+    case JCS_CMYK:  // CMYK, and YCCK which libjpeg turns into CMYK
+        return 24;
+    default:  // two components, five or more: nothing sensible to show
+        dec.fail(JERR_CONVERSION_NOTIMPL);
+    }
+}
+
+// Reads rows [top, top + count) into rows[0..count) (a non-suspending source
+// always yields at least one row per call).
+void readRows(detail::Decompressor& dec, JSAMPROW* rows, JDIMENSION count) {
+    jpeg_decompress_struct& c = dec.info();
+    JDIMENSION done = 0;
+    while (done < count) {
+        JDIMENSION got = 0;
+        dec.run([&] { got = jpeg_read_scanlines(&c, rows + done, count - done); });
+        if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+        done += got;
+    }
+}
+
+}  // namespace
+
+void VectorSink::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
+    if (offset > std::numeric_limits<std::size_t>::max() - size) throw std::length_error("VectorSink offset");
+    const std::size_t end = static_cast<std::size_t>(offset) + size;
+    if (bytes_.size() < end) bytes_.resize(end);
+    if (size != 0) std::memcpy(bytes_.data() + offset, data, size);
+}
+
+JpegInfo readJpegInfo(const std::uint8_t* data, std::size_t size) {
+    detail::Decompressor dec(data, size);
+    dec.readHeader();
+    const jpeg_decompress_struct& c = dec.info();
+    JpegInfo info;
+    info.width = c.image_width;
+    info.height = c.image_height;
+    info.components = c.num_components;
+    info.multiScan = c.progressive_mode || c.comps_in_scan < c.num_components;
+    return info;
+}
+
+ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccessSink& sink,
+                        const ConvertOptions& options) {
+    detail::Decompressor dec(data, size);
+    jpeg_decompress_struct& c = dec.info();
+    dec.readHeader();
+    const int bitsPerPixel = configure(dec, options);
+    dec.run([&] { jpeg_calc_output_dimensions(&c); });
+
+    // Everything that decides the amount of memory and the file's size is
+    // known now; refuse what cannot be done before allocating any of it.
+    dec.checkWholeImageBuffers();
+    const std::uint32_t width = c.output_width;
+    const std::uint32_t height = c.output_height;
+    const std::uint64_t stride = detail::dibStride(width, static_cast<unsigned>(bitsPerPixel));
+    const std::uint64_t imageSize = stride * height;
+    const std::uint64_t offBits =
+        detail::kFileHeaderSize + detail::kInfoHeaderSize + (bitsPerPixel == 8 ? kColourTableSize : 0);
+    const std::uint64_t fileSize = offBits + imageSize;
+    if (fileSize > std::numeric_limits<std::uint32_t>::max()) throw PictureTooLarge();
+
+    dec.run([&] { jpeg_start_decompress(&c); });
+
+    // Headers and, for 8-bit files, the colour table from libjpeg's colormap.
+    std::uint8_t head[detail::kFileHeaderSize + detail::kInfoHeaderSize + kColourTableSize] = {};
+    head[0] = 'B';
+    head[1] = 'M';
+    detail::put32(head + 2, static_cast<std::uint32_t>(fileSize));
+    detail::put32(head + 10, static_cast<std::uint32_t>(offBits));
+    detail::putInfoHeader(head + detail::kFileHeaderSize, static_cast<std::int32_t>(width),
+                          static_cast<std::int32_t>(height), static_cast<unsigned>(bitsPerPixel),
+                          static_cast<std::uint32_t>(imageSize), bitsPerPixel == 8 ? 256 : 0);
+    if (bitsPerPixel == 8) {
+        std::uint8_t* table = head + detail::kFileHeaderSize + detail::kInfoHeaderSize;
+        const int colours = std::min(c.actual_number_of_colors, 256);
+        const bool gray = c.out_color_components == 1;
+        for (int i = 0; i < colours; ++i) {
+            table[4 * i + 0] = c.colormap[gray ? 0 : 2][i];
+            table[4 * i + 1] = c.colormap[gray ? 0 : 1][i];
+            table[4 * i + 2] = c.colormap[0][i];
+        }
+    }
+    sink.writeAt(0, head, static_cast<std::size_t>(offBits));
+
+    const bool cmyk = c.out_color_space == JCS_CMYK;
+    const bool adobeInverted = cmyk && c.saw_Adobe_marker;
+    const auto rowBytes = static_cast<std::size_t>(stride);
+    const JDIMENSION bandRows =
+        static_cast<JDIMENSION>(std::clamp<std::size_t>(kBandBytes / rowBytes, 1, std::max<JDIMENSION>(height, 1)));
+
+    std::vector<std::uint8_t> band(bandRows * rowBytes, 0);  // padding bytes stay zero
+    std::vector<std::uint8_t> cmykRows(cmyk ? std::size_t{bandRows} * width * 4 : 0);
+    std::vector<JSAMPROW> rows(bandRows);
+
+    while (c.output_scanline < height) {
+        const JDIMENSION top = c.output_scanline;
+        const JDIMENSION count = std::min(bandRows, height - top);
+        if (cmyk) {
+            for (JDIMENSION j = 0; j < count; ++j) rows[j] = cmykRows.data() + std::size_t{j} * width * 4;
+            readRows(dec, rows.data(), count);
+            for (JDIMENSION j = 0; j < count; ++j)
+                detail::cmykToBgr(rows[j], band.data() + (count - 1 - j) * rowBytes, width, adobeInverted);
+        } else {
+            for (JDIMENSION j = 0; j < count; ++j) rows[j] = band.data() + (count - 1 - j) * rowBytes;
+            readRows(dec, rows.data(), count);
+        }
+        // The band holds file rows (height - top - count) .. (height - top - 1).
+        sink.writeAt(offBits + std::uint64_t{height - top - count} * stride, band.data(), count * rowBytes);
+    }
+
+    ConvertResult result;
+    result.width = width;
+    result.height = height;
+    result.bitsPerPixel = bitsPerPixel;
+    result.fileSize = fileSize;
+    return result;
+}
+
+}  // namespace pictures

@@ -1,0 +1,80 @@
+// Conversion of a JPEG file held in memory into a Windows BMP file, the form
+// the desktop wallpaper is stored in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+// A fatal error reported by libjpeg. code() is the library's message code
+// (JERR_* from jerror.h) at the moment of the error.
+class JpegError : public std::runtime_error {
+public:
+    explicit JpegError(int code);
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// The picture is too big to be turned into a bitmap or to be decoded within
+// the memory this program allows itself. Its text is "Out of memory".
+class PictureTooLarge : public std::runtime_error {
+public:
+    PictureTooLarge();
+};
+
+// Where the bitmap file goes. Writes may come in any order; every byte of the
+// file is written exactly once. Implementations throw on failure.
+struct RandomAccessSink {
+    virtual ~RandomAccessSink() = default;
+    virtual void writeAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
+};
+
+// Collects the file in memory (tests, previews of small files).
+class VectorSink : public RandomAccessSink {
+public:
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override;
+    const std::vector<std::uint8_t>& bytes() const noexcept { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+struct ConvertOptions {
+    // Reduce colour pictures to an 8-bit palette (for displays with 256 colours
+    // or fewer). Gray pictures are always written with a palette; four-component
+    // (CMYK) pictures are always written as 24-bit.
+    bool quantizeColour = false;
+};
+
+struct ConvertResult {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bitsPerPixel = 0;        // 8 or 24
+    std::uint64_t fileSize = 0;  // bytes written to the sink
+};
+
+// Decodes the JPEG in data[0, size) and writes the bitmap file to sink.
+// Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
+// too big to convert, and whatever the sink throws. Nothing reaches the sink
+// before the JPEG header has been read and checked.
+ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccessSink& sink,
+                        const ConvertOptions& options = {});
+
+// What the JPEG header says, without decoding the picture.
+struct JpegInfo {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int components = 0;
+    bool multiScan = false;  // progressive or non-interleaved
+};
+
+// Reads the header only. Throws JpegError.
+JpegInfo readJpegInfo(const std::uint8_t* data, std::size_t size);
+
+}  // namespace pictures

@@ -1,0 +1,139 @@
+#include "jpeg_decoder.h"
+
+#include <jerror.h>
+
+#include <limits>
+#include <string>
+
+namespace pictures {
+
+JpegError::JpegError(int code) : std::runtime_error("JPEG error #" + std::to_string(code)), code_(code) {}
+
+PictureTooLarge::PictureTooLarge() : std::runtime_error("Out of memory") {}
+
+namespace detail {
+namespace {
+
+// Two bytes libjpeg is given whenever it wants more data than the file has:
+// an EOI marker, so a truncated file ends as if complete (with a warning).
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void initSource(j_decompress_ptr) {}
+
+boolean fillInputBuffer(j_decompress_ptr cinfo) {
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    cinfo->src->next_input_byte = kEndOfImage;
+    cinfo->src->bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+}
+
+void skipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr& src = *cinfo->src;
+    auto remaining = static_cast<unsigned long>(count);
+    while (remaining > src.bytes_in_buffer) {
+        remaining -= static_cast<unsigned long>(src.bytes_in_buffer);
+        fillInputBuffer(cinfo);
+    }
+    src.next_input_byte += remaining;
+    src.bytes_in_buffer -= remaining;
+}
+
+void termSource(j_decompress_ptr) {}
+
+[[noreturn]] void errorExit(j_common_ptr cinfo) {
+    // cinfo->err is the first member of our ErrorManager.
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void emitMessage(j_common_ptr, int) {}
+void outputMessage(j_common_ptr) {}
+
+std::uint64_t roundUp(std::uint64_t value, std::uint64_t step) {
+    return (value + step - 1) / step * step;
+}
+
+}  // namespace
+
+Decompressor::Decompressor(const std::uint8_t* data, std::size_t size) {
+    cinfo_.err = jpeg_std_error(&errors_.pub);
+    errors_.pub.error_exit = errorExit;
+    errors_.pub.emit_message = emitMessage;
+    errors_.pub.output_message = outputMessage;
+    try {
+        run([&] { jpeg_create_decompress(&cinfo_); });
+        if (size == 0 || data == nullptr) fail(JERR_INPUT_EMPTY);
+    } catch (...) {
+        jpeg_destroy_decompress(&cinfo_);
+        throw;
+    }
+    source_.init_source = initSource;
+    source_.fill_input_buffer = fillInputBuffer;
+    source_.skip_input_data = skipInputData;
+    source_.resync_to_restart = jpeg_resync_to_restart;
+    source_.term_source = termSource;
+    source_.next_input_byte = data;
+    source_.bytes_in_buffer = size;
+    cinfo_.src = &source_;
+    // Belt and braces behind checkWholeImageBuffers(): libjpeg refuses (with
+    // JERR_NO_BACKING_STORE) to hold more whole-picture data than this.
+    // The field is a long, 32 bits on Windows; the value fits.
+    cinfo_.mem->max_memory_to_use = static_cast<long>(kWholeImageBufferCap + (std::uint64_t{64} << 20));
+}
+
+Decompressor::~Decompressor() { jpeg_destroy_decompress(&cinfo_); }
+
+void Decompressor::throwLastError() const { throw JpegError(errors_.pub.msg_code); }
+
+void Decompressor::fail(int code) {
+    run([&] { ERREXIT(&cinfo_, code); });
+    // error_exit never returns, so neither does run() here.
+    throwLastError();
+}
+
+void Decompressor::readHeader() {
+    run([&] { jpeg_read_header(&cinfo_, TRUE); });
+}
+
+std::uint64_t Decompressor::wholeImageBufferBytes() const {
+    std::uint64_t total = 0;
+    // Multi-scan files keep every DCT coefficient block of every component.
+    if (cinfo_.progressive_mode || cinfo_.comps_in_scan < cinfo_.num_components) {
+        for (int ci = 0; ci < cinfo_.num_components; ++ci) {
+            const jpeg_component_info& comp = cinfo_.comp_info[ci];
+            const std::uint64_t blocks = roundUp(comp.width_in_blocks, comp.h_samp_factor) *
+                                         roundUp(comp.height_in_blocks, comp.v_samp_factor);
+            total += blocks * sizeof(JBLOCK);
+        }
+    }
+    // Two-pass quantization keeps all colour-converted rows.
+    if (cinfo_.quantize_colors && cinfo_.two_pass_quantize) {
+        total += std::uint64_t{cinfo_.output_width} * static_cast<std::uint64_t>(cinfo_.out_color_components) *
+                 roundUp(cinfo_.output_height, 64);
+    }
+    return total;
+}
+
+void Decompressor::checkWholeImageBuffers() const {
+    if (wholeImageBufferBytes() > kWholeImageBufferCap) throw PictureTooLarge();
+}
+
+void cmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, std::size_t pixels, bool inverted) {
+    // With "amount of light" a = 255 - ink, each of red, green and blue is
+    // a(colour ink) * a(black) / 255, rounded to nearest.
+    for (std::size_t i = 0; i < pixels; ++i, cmyk += 4, bgr += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    }
+}
+
+}  // namespace detail
+}  // namespace pictures

@@ -1,0 +1,77 @@
+// libjpeg decompressor shared by the bitmap conversion and the preview: the
+// in-memory source, the error manager and the memory limits.
+// Internal to the pictures core.
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "jpeg_convert.h"
+
+namespace pictures::detail {
+
+// The most memory the decoder may use for buffers holding the whole picture:
+// the coefficients of a progressive or multi-scan file, and the rows kept for
+// two-pass colour quantization. Pictures needing more are refused.
+constexpr std::uint64_t kWholeImageBufferCap = std::uint64_t{1} << 30;  // 1 GiB
+
+// libjpeg's error manager with the place error_exit jumps back to.
+struct ErrorManager {
+    jpeg_error_mgr pub;  // must stay first: libjpeg hands us its address
+    std::jmp_buf jump;
+};
+
+// Owns a jpeg_decompress_struct reading from a buffer in memory.
+//
+// libjpeg reports fatal errors through error_exit, which must not return.
+// Ours longjmps back into run(), which turns the error into JpegError once
+// libjpeg's C frames have been left, so no C++ exception ever crosses them.
+// Whatever is called inside run() must therefore own nothing that needs a
+// destructor. Warnings are dropped.
+class Decompressor {
+public:
+    // Throws JpegError(JERR_INPUT_EMPTY) for an empty buffer.
+    Decompressor(const std::uint8_t* data, std::size_t size);
+    ~Decompressor();
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    jpeg_decompress_struct& info() noexcept { return cinfo_; }
+
+    template <typename Call>
+    void run(Call&& call) {
+        if (setjmp(errors_.jump) != 0) throwLastError();
+        call();
+    }
+
+    // Reads the header (throws JpegError).
+    void readHeader();
+
+    // Raises a libjpeg error with the given code through the usual path.
+    [[noreturn]] void fail(int code);
+
+    // Bytes of whole-picture buffers libjpeg will allocate for the current
+    // output settings (call after jpeg_calc_output_dimensions).
+    std::uint64_t wholeImageBufferBytes() const;
+
+    // Throws PictureTooLarge when wholeImageBufferBytes() is over the cap.
+    void checkWholeImageBuffers() const;
+
+private:
+    [[noreturn]] void throwLastError() const;
+
+    jpeg_decompress_struct cinfo_{};
+    ErrorManager errors_{};
+    jpeg_source_mgr source_{};
+};
+
+// Converts rows of CMYK samples as libjpeg outputs them into blue, green, red.
+// Adobe writers store the four channels inverted (0 = full ink); inverted says
+// the samples are in that form.
+void cmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, std::size_t pixels, bool inverted);
+
+}  // namespace pictures::detail

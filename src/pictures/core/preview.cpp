@@ -1,0 +1,284 @@
+#include "preview.h"
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "bmp_layout.h"
+#include "jpeg_convert.h"
+#include "jpeg_decoder.h"
+
+namespace pictures {
+
+BitmapInvalid::BitmapInvalid() : std::runtime_error("Bitmap image is not valid") {}
+
+// ---------------------------------------------------------------------------
+// Fitting
+
+FitSize fitInBox(int w, int h, int boxWidth, int boxHeight) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    boxWidth = std::max(boxWidth, 0);
+    boxHeight = std::max(boxHeight, 0);
+    if (w <= boxWidth && h <= boxHeight) return {w, h, false};
+    // A picture with no width but too tall has no aspect ratio to keep: it is
+    // shown as a zero-width column of the box's height (nothing is drawn).
+    if (w == 0 || boxWidth == 0) return {0, boxHeight, true};
+    // Aspect ratios as whole percentages (height per 100 of width).
+    const std::int64_t ratio = std::int64_t{h} * 100 / w;
+    const std::int64_t boxRatio = std::int64_t{boxHeight} * 100 / boxWidth;
+    if (ratio == boxRatio) return {boxWidth, boxHeight, true};
+    if (ratio < boxRatio) return {boxWidth, static_cast<int>(ratio * boxWidth / 100), true};
+    return {static_cast<int>(std::int64_t{boxHeight} * 100 / ratio), boxHeight, true};
+}
+
+Fit fitPreview(int w, int h) {
+    constexpr int kLeft = 283, kTop = 9, kWidth = 200, kHeight = 150;
+    const FitSize size = fitInBox(w, h, kWidth, kHeight);
+    return {kLeft + (kWidth - size.width) / 2, kTop + (kHeight - size.height) / 2, size.width, size.height,
+            size.stretch};
+}
+
+std::string formatSizeKb(std::uint64_t bytes, const std::string& decimalSeparator) {
+    const double kb = static_cast<double>(bytes) / 1000.0;
+    char text[64];
+    // to_chars, unlike printf, does not depend on the C locale.
+    const auto end = std::to_chars(text, text + sizeof text, kb, std::chars_format::general, 15).ptr;
+    std::string out;
+    for (const char* p = text; p != end; ++p) {
+        if (*p == '.')
+            out += decimalSeparator;
+        else
+            out += *p;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// JPEG preview
+
+PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int boxWidth, int boxHeight) {
+    detail::Decompressor dec(data, size);
+    jpeg_decompress_struct& c = dec.info();
+    dec.readHeader();
+
+    PreviewImage image;
+    image.width = static_cast<int>(c.image_width);
+    image.height = static_cast<int>(c.image_height);
+
+    bool cmyk = false;
+    switch (c.out_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_RGB:
+        c.out_color_space = JCS_EXT_BGR;
+        break;
+    case JCS_CMYK:
+        cmyk = true;
+        break;
+    default:
+        dec.fail(JERR_CONVERSION_NOTIMPL);
+    }
+    c.dct_method = JDCT_ISLOW;
+    c.quantize_colors = FALSE;
+
+    const FitSize shown = fitInBox(image.width, image.height, boxWidth, boxHeight);
+    c.scale_denom = 8;
+    for (unsigned m = 1; m <= 8; ++m) {
+        c.scale_num = m;
+        dec.run([&] { jpeg_calc_output_dimensions(&c); });
+        if (c.output_width >= static_cast<JDIMENSION>(shown.width) &&
+            c.output_height >= static_cast<JDIMENSION>(shown.height))
+            break;
+    }
+    dec.checkWholeImageBuffers();
+
+    const std::uint32_t width = c.output_width;
+    const std::uint32_t height = c.output_height;
+    const std::uint64_t stride = detail::dibStride(width, 24);
+    // Scaling makes the DIB at most 1/64 of the picture unless the picture
+    // fits the box already; a full-size one must still be addressable.
+    if (stride * height > std::numeric_limits<std::int32_t>::max()) throw PictureTooLarge();
+
+    dec.run([&] { jpeg_start_decompress(&c); });
+    const auto rowBytes = static_cast<std::size_t>(stride);
+    image.dibWidth = static_cast<int>(width);
+    image.dibHeight = static_cast<int>(height);
+    image.bits.assign(rowBytes * height, 0);
+    image.info.assign(detail::kInfoHeaderSize, 0);
+    detail::putInfoHeader(image.info.data(), static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
+                          24, static_cast<std::uint32_t>(image.bits.size()), 0);
+
+    std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t{width} * 4 : 0);
+    while (c.output_scanline < height) {
+        // Bottom-up: picture row r is DIB row height - 1 - r.
+        std::uint8_t* dibRow = image.bits.data() + (height - 1 - c.output_scanline) * rowBytes;
+        JSAMPROW row = cmyk ? cmykRow.data() : dibRow;
+        JDIMENSION got = 0;
+        dec.run([&] { got = jpeg_read_scanlines(&c, &row, 1); });
+        if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+        if (cmyk) detail::cmykToBgr(cmykRow.data(), dibRow, width, c.saw_Adobe_marker);
+    }
+    return image;
+}
+
+// ---------------------------------------------------------------------------
+// Bitmap files
+
+namespace {
+
+// Sides larger than this are refused; so are RLE bitmaps that would expand
+// to more than kMaxRleImageBytes (GDI expands them to draw them).
+constexpr std::int64_t kMaxSide = 65535;
+constexpr std::uint64_t kMaxRleImageBytes = std::uint64_t{256} << 20;
+
+constexpr std::uint32_t kProfileEmbedded = 0x4D424544;  // 'MBED'
+constexpr std::uint32_t kProfileLinked = 0x4C494E4B;    // 'LINK'
+constexpr std::uint32_t kSrgb = 0x73524742;             // 'sRGB'
+
+[[noreturn]] void invalid() { throw BitmapInvalid(); }
+
+// Checks that an RLE stream consists of whole records. Decoding stops at the
+// end-of-bitmap record or at the end of the data.
+void checkRle(const std::uint8_t* p, std::size_t size, bool fourBit) {
+    std::size_t i = 0;
+    while (i < size) {
+        if (size - i < 2) invalid();
+        const unsigned count = p[i], value = p[i + 1];
+        i += 2;
+        if (count != 0) continue;  // encoded run
+        if (value == 0) continue;  // end of line
+        if (value == 1) return;    // end of bitmap
+        if (value == 2) {          // delta: two more bytes
+            if (size - i < 2) invalid();
+            i += 2;
+            continue;
+        }
+        // Absolute run of `value` pixels, padded to a 16-bit boundary.
+        std::size_t bytes = fourBit ? (value + 1) / 2 : value;
+        bytes = (bytes + 1) & ~std::size_t{1};
+        if (size - i < bytes) invalid();
+        i += bytes;
+    }
+}
+
+}  // namespace
+
+PreviewImage loadBmpPreview(const std::uint8_t* data, std::size_t size) {
+    using detail::get16;
+    using detail::get32;
+    constexpr std::size_t kFile = detail::kFileHeaderSize;
+    if (data == nullptr || size < kFile + 4 || data[0] != 'B' || data[1] != 'M') invalid();
+    const std::uint64_t offBits = get32(data + 10);
+    const std::uint32_t headerSize = get32(data + kFile);
+    const bool core = headerSize == detail::kCoreHeaderSize;
+    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124)
+        invalid();
+    if (size < kFile + headerSize) invalid();
+    const std::uint8_t* h = data + kFile;
+
+    std::int64_t width, height;
+    unsigned planes, bpp;
+    std::uint32_t compression = detail::kBiRgb, sizeImage = 0, coloursUsed = 0;
+    if (core) {
+        width = get16(h + 4);
+        height = get16(h + 6);
+        planes = get16(h + 8);
+        bpp = get16(h + 10);
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) invalid();
+    } else {
+        width = static_cast<std::int32_t>(get32(h + 4));
+        height = static_cast<std::int32_t>(get32(h + 8));
+        planes = get16(h + 12);
+        bpp = get16(h + 14);
+        compression = get32(h + 16);
+        sizeImage = get32(h + 20);
+        coloursUsed = get32(h + 32);
+    }
+    if (planes != 1) invalid();
+    switch (compression) {
+    case detail::kBiRgb:
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) invalid();
+        break;
+    case detail::kBiRle8:
+        if (bpp != 8) invalid();
+        break;
+    case detail::kBiRle4:
+        if (bpp != 4) invalid();
+        break;
+    case detail::kBiBitfields:
+        if (bpp != 16 && bpp != 32) invalid();
+        break;
+    default:
+        invalid();
+    }
+    const bool rle = compression == detail::kBiRle8 || compression == detail::kBiRle4;
+    const bool topDown = height < 0;
+    const std::int64_t rows = topDown ? -height : height;
+    if (width <= 0 || rows <= 0 || width > kMaxSide || rows > kMaxSide) invalid();
+    if (rle && topDown) invalid();  // compressed bitmaps are always bottom-up
+    const std::uint64_t stride = detail::dibStride(static_cast<std::uint64_t>(width), bpp);
+    const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(rows);
+
+    // The colour masks of a BITMAPINFOHEADER bitmap follow the header; the
+    // later headers hold them.
+    const std::uint64_t maskBytes = (!core && headerSize == 40 && compression == detail::kBiBitfields) ? 12 : 0;
+    std::uint64_t paletteEntries = 0;
+    if (bpp <= 8) {
+        const std::uint64_t full = std::uint64_t{1} << bpp;
+        if (coloursUsed > full) invalid();
+        paletteEntries = coloursUsed != 0 ? coloursUsed : full;
+    }
+    const std::uint64_t entrySize = core ? 3 : 4;
+    const std::uint64_t paletteStart = kFile + headerSize + maskBytes;
+    const std::uint64_t paletteEnd = paletteStart + paletteEntries * entrySize;
+    if (paletteEnd > offBits || offBits > size) invalid();
+
+    std::uint64_t bitsBytes;
+    if (rle) {
+        if (imageBytes > kMaxRleImageBytes) invalid();
+        const std::uint64_t available = size - offBits;
+        if (sizeImage > available) invalid();
+        bitsBytes = sizeImage != 0 ? sizeImage : available;
+        if (bitsBytes == 0) invalid();
+        checkRle(data + offBits, static_cast<std::size_t>(bitsBytes), compression == detail::kBiRle4);
+    } else {
+        bitsBytes = imageBytes;
+        if (bitsBytes > size - offBits) invalid();
+    }
+
+    PreviewImage image;
+    image.width = image.dibWidth = static_cast<int>(width);
+    image.height = image.dibHeight = static_cast<int>(rows);
+    if (core) {
+        image.info.assign(detail::kInfoHeaderSize + paletteEntries * 4, 0);
+        detail::putInfoHeader(image.info.data(), static_cast<std::int32_t>(width),
+                              static_cast<std::int32_t>(height), bpp, 0, 0);
+        for (std::uint64_t i = 0; i < paletteEntries; ++i)
+            std::memcpy(image.info.data() + detail::kInfoHeaderSize + i * 4, data + paletteStart + i * 3, 3);
+    } else {
+        image.info.assign(data + kFile, data + paletteEnd);
+        std::uint8_t* copy = image.info.data();
+        // Any colour table of a 16/24/32-bit bitmap is only a hint; it is not
+        // passed on, so the header must not announce it.
+        if (bpp > 8) detail::put32(copy + 32, 0);
+        // GDI bounds compressed data by the image size.
+        if (rle) detail::put32(copy + 20, static_cast<std::uint32_t>(bitsBytes));
+        // A colour profile would lie outside what is returned: draw as sRGB.
+        if (headerSize == 124) {
+            const std::uint32_t space = get32(copy + 56);
+            if (space == kProfileEmbedded || space == kProfileLinked) {
+                detail::put32(copy + 56, kSrgb);
+                detail::put32(copy + 112, 0);  // profile data offset
+                detail::put32(copy + 116, 0);  // profile size
+            }
+        }
+    }
+    image.bits.assign(data + offBits, data + offBits + bitsBytes);
+    return image;
+}
+
+}  // namespace pictures
