@@ -1,0 +1,221 @@
+// Benchmark of the JPEG to BMP conversion and the preview decode (native, POSIX).
+//
+//   jpeg_bench make-image OUT.ppm|OUT.pgm WIDTH HEIGHT
+//       writes a test picture: smooth gradients and waves with noise on top
+//   jpeg_bench convert IN.jpg OUT.bmp
+//       one conversion through FileSink (run as a child to measure it)
+//   jpeg_bench idle
+//       does nothing: the resident size of a process that only started
+//   jpeg_bench compare IN.jpg WORKDIR RUNS
+//       times `convert` and `djpeg -bmp` as child processes (best of RUNS),
+//       reads their peak resident sizes from wait4(), times the preview
+//       against the full decode in this process, and prints the ratios.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pictures/core/jpeg_convert.h"
+#include "pictures/core/preview.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Writes the bitmap to a file descriptor with pwrite.
+class FileSink : public pictures::RandomAccessSink {
+public:
+    explicit FileSink(int fd) : fd_(fd) {}
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        const auto* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
+            if (n <= 0) throw std::runtime_error("Stream write error");
+            p += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+class DiscardSink : public pictures::RandomAccessSink {
+public:
+    void writeAt(std::uint64_t, const void*, std::size_t size) override { written += size; }
+    std::uint64_t written = 0;
+};
+
+std::vector<std::uint8_t> readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+long maxRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int makeImage(const std::string& path, int width, int height) {
+    const bool gray = path.size() > 4 && path.compare(path.size() - 4, 4, ".pgm") == 0;
+    const int channels = gray ? 1 : 3;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return 1;
+    std::fprintf(out, "P%d\n%d %d\n255\n", gray ? 5 : 6, width, height);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * channels);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int ch = 0; ch < channels; ++ch) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const double smooth = 128 + 60 * std::sin((x + 700 * ch) / 190.0) * std::cos(y / 230.0) +
+                                      50.0 * (x + y) / (width + height) - 25;
+                const double v = smooth + static_cast<int>(noise % 25) - 12;
+                row[static_cast<std::size_t>(x) * channels + ch] =
+                    static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+            }
+        }
+        std::fwrite(row.data(), 1, row.size(), out);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+int convert(const char* in, const char* out) {
+    const std::vector<std::uint8_t> jpeg = readFile(in);
+    const int fd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return 1;
+    FileSink sink(fd);
+    pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+    return ::close(fd) == 0 ? 0 : 1;
+}
+
+struct ChildRun {
+    double seconds;
+    long maxRssKb;
+};
+
+// Runs argv as a child process; its wall time and peak resident size.
+ChildRun runChild(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+    return {seconds, usage.ru_maxrss};
+}
+
+ChildRun bestOf(int runs, const std::vector<std::string>& args) {
+    ChildRun best{1e30, 0};
+    for (int i = 0; i < runs; ++i) {
+        const ChildRun r = runChild(args);
+        best.seconds = std::min(best.seconds, r.seconds);
+        best.maxRssKb = std::max(best.maxRssKb, r.maxRssKb);
+    }
+    return best;
+}
+
+template <typename F>
+double bestSeconds(int runs, F&& f) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+bool filesEqual(const std::string& a, const std::string& b) {
+    const std::vector<std::uint8_t> x = readFile(a.c_str());
+    const std::vector<std::uint8_t> y = readFile(b.c_str());
+    return x == y;
+}
+
+int compare(const std::string& self, const std::string& in, const std::string& dir, int runs) {
+    struct stat st{};
+    if (::stat(in.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + in);
+    const double fileMiB = static_cast<double>(st.st_size) / (1 << 20);
+    const std::string ours = dir + "/ours.bmp";
+    const std::string theirs = dir + "/djpeg.bmp";
+
+    // Alternate the two so that neither gets a quieter machine.
+    ChildRun oursBest{1e30, 0}, djpegBest{1e30, 0};
+    for (int i = 0; i < runs; ++i) {
+        const ChildRun o = runChild({self, "convert", in, ours});
+        const ChildRun d = runChild({"djpeg", "-bmp", "-outfile", theirs, in});
+        oursBest = {std::min(oursBest.seconds, o.seconds), std::max(oursBest.maxRssKb, o.maxRssKb)};
+        djpegBest = {std::min(djpegBest.seconds, d.seconds), std::max(djpegBest.maxRssKb, d.maxRssKb)};
+    }
+    const ChildRun idle = bestOf(3, {self, "idle"});
+
+    const std::vector<std::uint8_t> jpeg = readFile(in.c_str());
+    const pictures::JpegInfo info = pictures::readJpegInfo(jpeg.data(), jpeg.size());
+    const double full = bestSeconds(runs, [&] {
+        DiscardSink sink;
+        pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+    });
+    const double preview = bestSeconds(runs, [&] { pictures::decodeJpegPreview(jpeg.data(), jpeg.size()); });
+
+    const double oursMiB = (oursBest.maxRssKb - idle.maxRssKb) / 1024.0;
+    const double allowedMiB = fileMiB + 16;
+    std::printf("picture          %s: %ux%u, %d component(s), %.2f MiB\n", in.c_str(), info.width, info.height,
+                info.components, fileMiB);
+    std::printf("same bitmap as djpeg: %s\n", filesEqual(ours, theirs) ? "yes" : "NO");
+    std::printf("conversion       ours %.3f s, djpeg -bmp %.3f s (best of %d, whole processes)\n",
+                oursBest.seconds, djpegBest.seconds, runs);
+    std::printf("  ratio time     %.3f (target <= 0.75)\n", oursBest.seconds / djpegBest.seconds);
+    std::printf("peak RSS         ours %.1f MiB, idle process %.1f MiB, djpeg %.1f MiB (wait4 ru_maxrss)\n",
+                oursBest.maxRssKb / 1024.0, idle.maxRssKb / 1024.0, djpegBest.maxRssKb / 1024.0);
+    std::printf("  ours - idle    %.1f MiB vs file + 16 MiB = %.1f MiB: ratio %.3f (target <= 1)\n", oursMiB,
+                allowedMiB, oursMiB / allowedMiB);
+    std::printf("preview          %.4f s vs full decode %.4f s (in process, best of %d)\n", preview, full, runs);
+    std::printf("  ratio time     %.3f (target <= 0.5)\n", preview / full);
+    const bool met = oursBest.seconds <= 0.75 * djpegBest.seconds && oursMiB <= allowedMiB && preview <= 0.5 * full;
+    std::printf("targets          %s\n", met ? "met" : "NOT met");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string mode = argc > 1 ? argv[1] : "";
+        if (mode == "make-image" && argc == 5) return makeImage(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+        if (mode == "convert" && argc == 4) return convert(argv[2], argv[3]);
+        if (mode == "idle" && argc == 2) return maxRssKb() > 0 ? 0 : 1;
+        if (mode == "compare" && argc == 5) return compare(argv[0], argv[2], argv[3], std::atoi(argv[4]));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "jpeg_bench: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: see the comment at the top of jpeg_bench.cpp\n");
+    return 2;
+}

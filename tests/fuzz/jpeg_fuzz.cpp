@@ -1,0 +1,74 @@
+// libFuzzer target: arbitrary bytes through the JPEG conversion, the JPEG
+// preview and the bitmap check. Only this program's own exceptions are
+// expected; anything else (a crash, a sanitizer report, another exception)
+// is a finding.
+#include <cstddef>
+#include <cstdint>
+
+#include "pictures/core/jpeg_convert.h"
+#include "pictures/core/preview.h"
+
+namespace {
+
+// Counts what it is given and checks that writes stay inside the file the
+// bitmap header announced.
+class CheckingSink : public pictures::RandomAccessSink {
+public:
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        if (offset == 0 && size >= 6) {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            announced_ = p[2] | (p[3] << 8) | (p[4] << 16) | (std::uint64_t{p[5]} << 24);
+        }
+        if (announced_ == 0 || offset + size > announced_) __builtin_trap();
+        written_ += size;
+    }
+    std::uint64_t written() const { return written_; }
+    std::uint64_t announced() const { return announced_; }
+
+private:
+    std::uint64_t announced_ = 0;
+    std::uint64_t written_ = 0;
+};
+
+// Pictures with more pixels than this are skipped: decoding them is correct
+// but slow, and would only make the fuzzer time out.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 22;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        pictures::loadBmpPreview(data, size);
+    } catch (const pictures::BitmapInvalid&) {
+    }
+
+    bool small = false;
+    try {
+        const pictures::JpegInfo info = pictures::readJpegInfo(data, size);
+        small = std::uint64_t{info.width} * info.height <= kMaxPixels;
+    } catch (const pictures::JpegError&) {
+    }
+    if (!small) return 0;
+
+    for (const bool quantize : {false, true}) {
+        try {
+            CheckingSink sink;
+            pictures::ConvertOptions options;
+            options.quantizeColour = quantize;
+            const pictures::ConvertResult result = pictures::jpegToBmp(data, size, sink, options);
+            // Every byte of the announced file is written exactly once.
+            if (sink.written() != result.fileSize || sink.announced() != result.fileSize) __builtin_trap();
+        } catch (const pictures::JpegError&) {
+        } catch (const pictures::PictureTooLarge&) {
+        }
+    }
+    try {
+        const pictures::PreviewImage preview = pictures::decodeJpegPreview(data, size);
+        if (preview.bits.size() != static_cast<std::size_t>((preview.dibWidth * 3 + 3) / 4 * 4) *
+                                       static_cast<std::size_t>(preview.dibHeight))
+            __builtin_trap();
+    } catch (const pictures::JpegError&) {
+    } catch (const pictures::PictureTooLarge&) {
+    }
+    return 0;
+}
