@@ -1,0 +1,209 @@
+#include "pictures/core/browser_rules.h"
+
+#include "pictures/core/preview.h"
+
+namespace pictures {
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool hasDrive(const std::string& path) { return path.size() >= 2 && isDriveLetter(path[0]) && path[1] == ':'; }
+
+bool isUnc(const std::string& path) { return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]); }
+
+// Splits at backslashes and slashes, dropping empty parts.
+std::vector<std::string> splitPath(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : text) {
+        if (isSeparator(c)) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+std::string withBackslashes(std::string text) {
+    for (char& c : text)
+        if (c == '/') c = '\\';
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> maskPatterns(const std::string& mask) {
+    std::vector<std::string> patterns;
+    std::string pattern;
+    for (char c : mask + ";") {
+        if (c == ';') {
+            if (!pattern.empty()) patterns.push_back(pattern);
+            pattern.clear();
+        } else {
+            pattern += c;
+        }
+    }
+    return patterns;
+}
+
+bool listedInFileList(std::uint32_t attributes) {
+    return (attributes & (kAttrDirectory | kAttrHidden | kAttrSystem | kAttrVolumeLabel)) == 0;
+}
+
+bool listedInFolderList(const std::string& name, std::uint32_t attributes) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return (attributes & kAttrDirectory) != 0 && (attributes & (kAttrHidden | kAttrSystem)) == 0;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (name.empty()) return {};
+    if (folder.empty()) return name;
+    if (isSeparator(folder.back())) return folder + name;
+    return folder + "\\" + name;
+}
+
+std::string fileNamePart(const std::string& path) {
+    const auto cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string fileExtension(const std::string& path) {
+    const std::string name = fileNamePart(path);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string exeFolder(const std::string& exeFileName) {
+    const auto cut = exeFileName.find_last_of("\\:");
+    return cut == std::string::npos ? std::string() : exeFileName.substr(0, cut + 1);
+}
+
+PictureKind previewKind(const std::string& path) {
+    const std::string ext = lowerAscii(fileExtension(path));
+    if (ext == ".bmp") return PictureKind::Bitmap;
+    if (ext == ".jpg" || ext == ".jpeg") return PictureKind::Jpeg;
+    return PictureKind::Unknown;
+}
+
+std::string unknownExtensionMessage(const std::string& path) {
+    std::string ext = fileExtension(path);
+    if (!ext.empty()) ext.erase(0, 1);
+    return "Unknown picture file extension (." + ext + ")";
+}
+
+bool wallpaperCopiesFile(const std::string& path) { return lowerAscii(fileExtension(path)) == ".bmp"; }
+
+std::string folderErrorMessage(unsigned long code) {
+    switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    default: return "I/O error " + std::to_string(code);
+    }
+}
+
+std::string pathRoot(const std::string& path) {
+    if (hasDrive(path)) return path.substr(0, 2) + "\\";
+    if (isUnc(path)) {
+        const std::vector<std::string> parts = splitPath(path);
+        if (parts.size() < 2) return {};
+        return "\\\\" + parts[0] + "\\" + parts[1] + "\\";
+    }
+    return {};
+}
+
+std::vector<std::string> folderSteps(const std::string& text, const std::string& currentDirectory) {
+    std::vector<std::string> steps;
+    std::string rest = text;
+    if (hasDrive(text)) {
+        rest = text.substr(2);
+        if (!rest.empty() && isSeparator(rest[0]))
+            steps.push_back(text.substr(0, 2) + "\\");
+        else
+            steps.push_back(text.substr(0, 2));
+    } else if (isUnc(text)) {
+        const std::string root = pathRoot(text);
+        if (root.empty()) return {withBackslashes(text)};
+        steps.push_back(root);
+        std::vector<std::string> parts = splitPath(text);
+        parts.erase(parts.begin(), parts.begin() + 2);
+        steps.insert(steps.end(), parts.begin(), parts.end());
+        return steps;
+    } else if (!text.empty() && isSeparator(text[0])) {
+        const std::string root = pathRoot(currentDirectory);
+        steps.push_back(root.empty() ? std::string("\\") : root);
+    }
+    const std::vector<std::string> parts = splitPath(rest);
+    steps.insert(steps.end(), parts.begin(), parts.end());
+    return steps;
+}
+
+std::vector<FolderLine> folderLines(const std::string& folder, const std::vector<std::string>& subfolders) {
+    std::vector<FolderLine> lines;
+    const std::string root = pathRoot(folder);
+    if (root.empty()) return lines;
+    const std::vector<std::string> down = splitPath(folder.substr(root.size()));
+    // UNC roots are shown without their trailing backslash, drive roots with it.
+    const std::string rootText = isUnc(root) ? root.substr(0, root.size() - 1) : root;
+    lines.push_back({rootText, root, 0, down.empty() ? FolderLineKind::Current : FolderLineKind::Open});
+    std::string path = root;
+    for (std::size_t i = 0; i < down.size(); ++i) {
+        path = joinPath(path, down[i]);
+        lines.push_back({down[i], path, static_cast<int>(i) + 1,
+                         i + 1 == down.size() ? FolderLineKind::Current : FolderLineKind::Open});
+    }
+    const int subLevel = static_cast<int>(down.size()) + 1;
+    for (const std::string& name : subfolders)
+        lines.push_back({name, joinPath(path, name), subLevel, FolderLineKind::Closed});
+    return lines;
+}
+
+DriveKind driveKindFromType(unsigned type) {
+    switch (type) {
+    case 2: return DriveKind::Removable;  // DRIVE_REMOVABLE
+    case 3: return DriveKind::Fixed;      // DRIVE_FIXED
+    case 4: return DriveKind::Network;    // DRIVE_REMOTE
+    case 5: return DriveKind::CdRom;      // DRIVE_CDROM
+    case 6: return DriveKind::RamDisk;    // DRIVE_RAMDISK
+    default: return DriveKind::Unknown;
+    }
+}
+
+std::string driveLineText(char letter, DriveKind kind, const std::string& label, const std::string& networkPath) {
+    std::string text = lowerAscii(std::string(1, letter)) + ":";
+    switch (kind) {
+    case DriveKind::Fixed:
+    case DriveKind::CdRom:
+    case DriveKind::RamDisk: text += " [" + label + "]"; break;
+    case DriveKind::Network:
+        if (!networkPath.empty()) text += " " + networkPath;
+        break;
+    case DriveKind::Removable:
+    case DriveKind::Unknown: break;
+    }
+    return text;
+}
+
+std::string previewCaption(const std::string& fileName) { return "Murvane  ver 1.1  -  " + fileName; }
+
+std::string dimensionsPanelText(int width, int height) {
+    return " Размер (Ш х В):  " + std::to_string(width) + " x " + std::to_string(height);
+}
+
+std::string sizePanelText(std::optional<std::uint64_t> bytes, const std::string& decimalSeparator) {
+    return " Размер (Kb):  " + (bytes ? formatSizeKb(*bytes, decimalSeparator) : std::string("???"));
+}
+
+}  // namespace pictures

@@ -1,0 +1,117 @@
+// The rules of the picture browser that need no window system: which files the
+// picture list takes, how paths are joined and taken apart, how a folder text
+// is entered step by step, what the folder list shows, and the texts of the
+// preview.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+// The file list's mask: patterns separated by semicolons, searched in order.
+inline constexpr const char* kPictureMask = "*.jpg;*.jpe;*.jpeg;*.bmp";
+
+// The patterns of a mask, in their order; empty patterns are dropped.
+std::vector<std::string> maskPatterns(const std::string& mask);
+
+// File attribute bits, with the values Windows gives them.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrVolumeLabel = 0x08;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+
+// Whether a search hit goes into the file list: plain and read-only files only,
+// never folders, hidden or system files.
+bool listedInFileList(std::uint32_t attributes);
+
+// Whether a sub-folder goes into the folder list: folders that are neither
+// hidden nor system, and not "." or "..".
+bool listedInFolderList(const std::string& name, std::uint32_t attributes);
+
+// folder + "\" + name, without a second backslash when the folder already ends
+// in one (a drive root). An empty name gives an empty path.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// The last part of a path: what follows its last "\", "/" or ":".
+std::string fileNamePart(const std::string& path);
+
+// The extension as the name writes it: from the last "." of the file name to
+// its end, dot included; empty when the name has no dot.
+std::string fileExtension(const std::string& path);
+
+// Only the letters A-Z become lower case; everything else stays as it is.
+std::string lowerAscii(std::string text);
+
+// The folder of an executable's full path, ending in its separator: the path
+// cut after its last "\" or ":".
+std::string exeFolder(const std::string& exeFileName);
+
+// How the preview reads a file, by its extension regardless of letter case.
+enum class PictureKind { Bitmap, Jpeg, Unknown };
+PictureKind previewKind(const std::string& path);
+
+// "Unknown picture file extension (.jpe)": the extension as written, without its dot.
+std::string unknownExtensionMessage(const std::string& path);
+
+// The wallpaper takes a copy of a ".bmp" file (after lower-casing A-Z) and
+// converts everything else as JPEG.
+bool wallpaperCopiesFile(const std::string& path);
+
+// The message for a folder the system refused to enter, by its error code.
+std::string folderErrorMessage(unsigned long code);
+
+// The root of a full path: "C:\" for "C:\a\b", "\\server\share\" for a UNC
+// path; empty for anything else.
+std::string pathRoot(const std::string& path);
+
+// What to enter, one after the other, to reach the folder a text names, seen
+// from the current directory. The first step may be a drive ("D:", that
+// drive's own current folder), a root ("D:\", "\\server\share\") or already a
+// folder name; every further step is one folder name ("." and ".." included).
+// A path without drive starts at the root of the current directory's drive; a
+// relative one at the current directory itself. Forward slashes count as
+// backslashes; empty parts are skipped.
+std::vector<std::string> folderSteps(const std::string& text, const std::string& currentDirectory);
+
+// One line of the folder list.
+enum class FolderLineKind { Open, Current, Closed };
+struct FolderLine {
+    std::string text;  // what the line shows
+    std::string path;  // the folder it opens
+    int level = 0;     // indentation depth, the root is 0
+    FolderLineKind kind = FolderLineKind::Closed;
+    bool operator==(const FolderLine& o) const {
+        return text == o.text && path == o.path && level == o.level && kind == o.kind;
+    }
+};
+
+// The folder list for a folder: the root, each folder on the way down (open),
+// the folder itself (current), then its sub-folders in the order given (closed).
+std::vector<FolderLine> folderLines(const std::string& folder, const std::vector<std::string>& subfolders);
+
+// The kinds of drive the drive box draws a picture for.
+enum class DriveKind { Removable, Fixed, Network, CdRom, RamDisk, Unknown };
+
+// Maps a GetDriveType result onto the kinds above.
+DriveKind driveKindFromType(unsigned type);
+
+// A drive box line: the letter in lower case and a colon, then the volume label
+// in square brackets (fixed, CD and RAM drives) or the network path (network
+// drives). Label and path are taken as given; the caller lower-cases them.
+std::string driveLineText(char letter, DriveKind kind, const std::string& label, const std::string& networkPath);
+
+// The main window's caption while a picture is previewed.
+std::string previewCaption(const std::string& fileName);
+
+// Status panel 4: " Размер (Ш х В):  1920 x 1080".
+std::string dimensionsPanelText(int width, int height);
+
+// Status panel 2: the file size in kilobytes, or "???" when the file's size
+// could not be looked up.
+std::string sizePanelText(std::optional<std::uint64_t> bytes, const std::string& decimalSeparator);
+
+}  // namespace pictures
