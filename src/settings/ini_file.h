@@ -1,0 +1,42 @@
+// The settings file: a Windows INI file beside the executable, opened by name for
+// every single read and write. The object holds nothing but the file's path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace settings {
+
+inline constexpr const char* kSection = "Option";
+inline constexpr const char* kFileName = "Murvane.ini";
+
+class IniFile {
+public:
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    // The stored text (at most 2047 characters), or the default when the file,
+    // the section or the key is missing. A key present with an empty value reads
+    // as the empty text.
+    std::string readString(const std::string& section, const std::string& key, const std::string& def) const;
+    // The stored text read as an integer; the default when it is not one.
+    std::int32_t readInteger(const std::string& section, const std::string& key, std::int32_t def) const;
+    // On when the stored integer is not 0; the default when it is not an integer.
+    bool readBool(const std::string& section, const std::string& key, bool def) const;
+
+    // Each write reaches the file at once; a failed one raises
+    // "Unable to write to <path>".
+    void writeString(const std::string& section, const std::string& key, const std::string& value) const;
+    void writeInteger(const std::string& section, const std::string& key, std::int64_t value) const;
+    void writeBool(const std::string& section, const std::string& key, bool value) const;
+
+private:
+    std::string path_;
+};
+
+// The folder of an executable's full path, ending in its separator: the path cut
+// after its last "\" or ":".
+std::string folderOf(const std::string& exePath);
+
+}  // namespace settings
