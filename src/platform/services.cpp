@@ -4,6 +4,9 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace platform {
 namespace {
 
@@ -165,6 +168,61 @@ DWORD RealServices::fileAttributes(const std::string& path) {
 
 bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) {
     return SetFileAttributesW(widen(path).c_str(), attributes) != FALSE;
+}
+
+bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& data) {
+    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(h, &size) != FALSE && size.QuadPart >= 0 &&
+              static_cast<std::uint64_t>(size.QuadPart) <= SIZE_MAX;
+    if (ok) {
+        data.resize(static_cast<std::size_t>(size.QuadPart));  // may throw std::bad_alloc
+        std::size_t done = 0;
+        while (ok && done < data.size()) {
+            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
+            DWORD got = 0;
+            ok = ReadFile(h, data.data() + done, chunk, &got, nullptr) != FALSE && got != 0;
+            done += got;
+        }
+    }
+    CloseHandle(h);
+    return ok;
+}
+
+HANDLE RealServices::createFile(const std::string& path) {
+    return CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+bool RealServices::writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, chunk, &written, &at) || written == 0) return false;
+        bytes += written;
+        offset += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool RealServices::closeFile(HANDLE file) {
+    return CloseHandle(file) != FALSE;
+}
+
+bool RealServices::replaceFile(const std::string& from, const std::string& to) {
+    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+           FALSE;
+}
+
+bool RealServices::deleteFile(const std::string& path) {
+    return DeleteFileW(widen(path).c_str()) != FALSE;
 }
 
 DWORD RealServices::logicalDrives() {

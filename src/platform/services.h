@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,6 +78,18 @@ public:
     virtual DWORD fileAttributes(const std::string& path) = 0;
     virtual bool setFileAttributes(const std::string& path, DWORD attributes) = 0;
 
+    // --- whole files, and files written through a temporary one ---
+    // Reads all of a file; false when it cannot be opened or read.
+    virtual bool readFile(const std::string& path, std::vector<std::uint8_t>& data) = 0;
+    // Creates a file for writing, truncating an existing one; INVALID_HANDLE_VALUE on failure.
+    virtual HANDLE createFile(const std::string& path) = 0;
+    // Writes size bytes at offset; false unless all of them were written.
+    virtual bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) = 0;
+    virtual bool closeFile(HANDLE file) = 0;
+    // MoveFileEx with MOVEFILE_REPLACE_EXISTING: the destination is replaced whole or not at all.
+    virtual bool replaceFile(const std::string& from, const std::string& to) = 0;
+    virtual bool deleteFile(const std::string& path) = 0;
+
     // --- drives ---
     virtual DWORD logicalDrives() = 0;                        // bit 0 = A:
     virtual UINT driveType(const std::string& root) = 0;      // "c:\\"
@@ -114,6 +127,12 @@ public:
     DWORD setCurrentDirectory(const std::string& path) override;
     DWORD fileAttributes(const std::string& path) override;
     bool setFileAttributes(const std::string& path, DWORD attributes) override;
+    bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override;
+    HANDLE createFile(const std::string& path) override;
+    bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override;
+    bool closeFile(HANDLE file) override;
+    bool replaceFile(const std::string& from, const std::string& to) override;
+    bool deleteFile(const std::string& path) override;
     DWORD logicalDrives() override;
     UINT driveType(const std::string& root) override;
     std::string volumeLabel(const std::string& root) override;
