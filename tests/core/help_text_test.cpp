@@ -1,0 +1,62 @@
+#include "help/core/help_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Characters, not bytes: the text is UTF-8 Cyrillic.
+std::size_t characters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(HelpText, FitsTheWindowAndKeepsItsShape) {
+    ASSERT_EQ(help::kHelpLines.size(), 59u);
+    for (std::size_t i = 0; i < help::kHelpLines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(characters(help::kHelpLines[i]), help::kHelpLineWidth) << help::kHelpLines[i];
+    }
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_STREQ(help::kHelpLines[i], "");
+    EXPECT_STREQ(help::kHelpLines[57], "");
+    EXPECT_STREQ(help::kHelpLines[58], "");
+}
+
+TEST(HelpText, ExplainsEveryOptionInOrder) {
+    const char* names[] = {
+        "\"Автозагрузка программы\" - ",
+        "\"Сменить картинку при запуске\" - ",
+        "\"Менять через ... минут\" - ",
+        "\"Случайная картинка\" - ",
+        "\"Скрыть программу\" - ",
+        "\"Выход через ... секунд\" - ",
+        "\"Поместить картинку на Рабочий стол\" - ",
+        "\"Сохранить настройки\" - ",
+        "\"Применить настройки\" - ",
+        "\"Скрыть\" - ",
+    };
+    std::size_t line = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string paragraph = std::string("     ") + name;
+        while (line < help::kHelpLines.size() &&
+               std::string(help::kHelpLines[line]).rfind(paragraph, 0) != 0) {
+            ++line;
+        }
+        ASSERT_LT(line, help::kHelpLines.size()) << "missing or out of order";
+        EXPECT_STREQ(help::kHelpLines[line - 1], "") << "a paragraph follows an empty line";
+        ++line;
+    }
+    // The closing block: two empty lines, the rule, then the disclaimer.
+    auto rule = std::string("     - - - ");
+    std::size_t at = 0;
+    while (at < help::kHelpLines.size() && help::kHelpLines[at] != rule) ++at;
+    ASSERT_LT(at, help::kHelpLines.size());
+    EXPECT_GT(at, line);
+    EXPECT_STREQ(help::kHelpLines[at - 1], "");
+    EXPECT_STREQ(help::kHelpLines[at - 2], "");
+}
+
+}  // namespace
