@@ -1,0 +1,261 @@
+// Applying a picture as wallpaper: the copy and JPEG branches, what reaches the
+// system and the registry, and that no failure damages the existing bitmap.
+#include "pictures/wallpaper.h"
+
+#include "pictures_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <jerror.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace pictures_test;
+
+// Watches and breaks the calls that write the bitmap.
+class BreakingServices : public PictureServices {
+public:
+    bool failCreate = false;
+    long long failWriteAfterBytes = -1;  // the first write past this many bytes fails
+    bool failReplace = false;
+
+    std::vector<std::string> created;
+    long long written = 0;
+
+    HANDLE createFile(const std::string& path) override {
+        created.push_back(path);
+        if (failCreate) return INVALID_HANDLE_VALUE;
+        return RealServices::createFile(path);
+    }
+    bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {
+        if (failWriteAfterBytes >= 0 && written + static_cast<long long>(size) > failWriteAfterBytes) return false;
+        written += static_cast<long long>(size);
+        return RealServices::writeFileAt(file, offset, data, size);
+    }
+    bool replaceFile(const std::string& from, const std::string& to) override {
+        if (failReplace) return false;
+        return RealServices::replaceFile(from, to);
+    }
+};
+
+class PicturesWallpaper : public ::testing::Test {
+protected:
+    void SetUp() override {
+        makeFolder(exe.file("app"));
+        services.exeFolder = exe.file("app") + "\\";
+        bitmap = services.exeFolder + "murvane.bmp";
+    }
+
+    // The message of the error applyWallpaper raises, or "" when it raises none.
+    std::string apply(const std::string& path) {
+        try {
+            pictures::applyWallpaper(path);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    std::string registryWrite() const {
+        return "HKCU\\Control Panel\\Desktop|Wallpaper|" + bitmap + "|create|noflush";
+    }
+
+    // Only the bitmap itself, no temporary file, is left in the executable's folder.
+    void expectOnlyBitmapBesideExe(bool bitmapThere) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW data;
+        HANDLE h = FindFirstFileW(widen(services.exeFolder + "*").c_str(), &data);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        do {
+            std::string name = narrow(data.cFileName);
+            if (name != "." && name != "..") names.push_back(name);
+        } while (FindNextFileW(h, &data));
+        FindClose(h);
+        EXPECT_EQ(names, bitmapThere ? std::vector<std::string>{"murvane.bmp"} : std::vector<std::string>{});
+    }
+
+    ScratchFolder exe;
+    ScratchFolder pics;
+    BreakingServices services;
+    platform::ScopedServices installed{services};
+    std::string bitmap;
+};
+
+TEST_F(PicturesWallpaper, ExePathIsTheExecutablesFolder) {
+    EXPECT_EQ(pictures::exePath(), services.exeFolder);
+    EXPECT_EQ(pictures::wallpaperBmpPath(), bitmap);
+}
+
+TEST_F(PicturesWallpaper, BranchIsChosenByTheExtensionAlone) {
+    const std::string jpeg = makeJpeg(40, 30);
+    struct Case {
+        const char* name;
+        bool copied;  // otherwise converted
+    };
+    const Case cases[] = {
+        {"PHOTO.BMP", true},  // JPEG data under a bitmap's name is copied byte for byte
+        {"photo.bmp", true},
+        {"photo.jpg", false},
+        {"photo.JPEG", false},
+        {"photo.jpe", false},
+        {"photo", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = pics.file(c.name);
+        writeFile(source, jpeg);
+        services.wallpapers.clear();
+        services.registryWrites.clear();
+        EXPECT_EQ(apply(source), "");
+        const std::string written = readFile(bitmap);
+        if (c.copied) {
+            EXPECT_EQ(written, jpeg);
+        } else {
+            EXPECT_EQ(bmpBitCount(written), 24);
+            EXPECT_EQ(written.size(), 54u + 120u * 30u);  // 40 pixels of 3 bytes per row, no padding needed
+        }
+        EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
+        EXPECT_EQ(services.registryWrites, std::vector<std::string>{registryWrite()});
+        DeleteFileW(widen(source).c_str());
+    }
+    expectOnlyBitmapBesideExe(true);
+}
+
+TEST_F(PicturesWallpaper, ColourIsReducedToAPaletteOnlyForFewColourDisplays) {
+    const std::string source = pics.file("colour.jpg");
+    writeFile(source, makeJpeg(16, 8));
+    for (int bits : {4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bits);
+        services.bitsPerPixel = bits;
+        EXPECT_EQ(apply(source), "");
+        EXPECT_EQ(bmpBitCount(readFile(bitmap)), bits <= 8 ? 8 : 24);
+    }
+    services.bitsPerPixel = 32;
+    writeFile(source, makeJpeg(16, 8, 1));
+    EXPECT_EQ(apply(source), "");
+    EXPECT_EQ(bmpBitCount(readFile(bitmap)), 8);  // gray pictures always get a palette
+}
+
+TEST_F(PicturesWallpaper, NothingHappensWithoutAnExistingFile) {
+    makeFolder(pics.file("folder.jpg"));
+    for (const std::string& path : {std::string(), pics.file("gone.jpg"), pics.file("folder.jpg")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(apply(path), "");
+    }
+    EXPECT_TRUE(services.wallpapers.empty());
+    EXPECT_TRUE(services.registryWrites.empty());
+    EXPECT_TRUE(services.created.empty());
+    expectOnlyBitmapBesideExe(false);
+}
+
+TEST_F(PicturesWallpaper, CopyOfAReadOnlyBitmapStaysWritable) {
+    const std::string source = pics.file("locked.bmp");
+    writeFile(source, makeBmp(3, 2));
+    setAttributes(source, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(apply(source), "");
+    EXPECT_EQ(readFile(bitmap), makeBmp(3, 2));
+    EXPECT_EQ(GetFileAttributesW(widen(bitmap).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+
+    // ... so a JPEG after it still gets through.
+    const std::string jpeg = pics.file("next.jpg");
+    writeFile(jpeg, makeJpeg(8, 8));
+    EXPECT_EQ(apply(jpeg), "");
+    EXPECT_EQ(bmpBitCount(readFile(bitmap)), 24);
+}
+
+TEST_F(PicturesWallpaper, FailedCopyStillPointsTheSystemAtTheBitmap) {
+    // The bitmap selected in the list is the wallpaper bitmap itself: the copy
+    // onto itself fails, the file keeps its content, and the rest goes on.
+    writeFile(bitmap, makeBmp(5, 5));
+    EXPECT_EQ(apply(bitmap), "");
+    EXPECT_EQ(readFile(bitmap), makeBmp(5, 5));
+    EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
+    EXPECT_EQ(services.registryWrites, std::vector<std::string>{registryWrite()});
+
+    // A bitmap held open by another program cannot be replaced: same outcome.
+    const std::string source = pics.file("other.bmp");
+    writeFile(source, makeBmp(2, 2));
+    HANDLE held = CreateFileW(widen(bitmap).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(apply(source), "");
+    CloseHandle(held);
+    EXPECT_EQ(readFile(bitmap), makeBmp(5, 5));
+    EXPECT_EQ(services.wallpapers.size(), 2u);
+    EXPECT_EQ(services.registryWrites.size(), 2u);
+}
+
+TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
+    const std::string old = makeBmp(4, 4);
+    const std::string good = makeJpeg(64, 48);
+    struct Case {
+        const char* what;
+        std::string content;
+        std::function<void(BreakingServices&)> breakIt;
+        std::function<std::string(const std::string& source)> message;
+    };
+    const Case cases[] = {
+        {"not a JPEG", makeBmp(2, 2), [](BreakingServices&) {},
+         [](const std::string&) { return "JPEG error #" + std::to_string(JERR_NO_SOI); }},
+        {"empty file", "", [](BreakingServices&) {},
+         [](const std::string&) { return "JPEG error #" + std::to_string(JERR_INPUT_EMPTY); }},
+        {"temporary file cannot be made", good, [](BreakingServices& s) { s.failCreate = true; },
+         [this](const std::string&) { return "Cannot create file " + bitmap; }},
+        {"disk full on the first write", good, [](BreakingServices& s) { s.failWriteAfterBytes = 0; },
+         [](const std::string&) { return std::string("Stream write error"); }},
+        {"disk full part-way", good, [](BreakingServices& s) { s.failWriteAfterBytes = 2000; },
+         [](const std::string&) { return std::string("Stream write error"); }},
+        {"bitmap cannot be replaced", good, [](BreakingServices& s) { s.failReplace = true; },
+         [this](const std::string&) { return "Cannot create file " + bitmap; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(bitmap, old);
+        const std::string source = pics.file("picture.jpg");
+        writeFile(source, c.content);
+        services = BreakingServices{};
+        services.exeFolder = exe.file("app") + "\\";
+        c.breakIt(services);
+        EXPECT_EQ(apply(source), c.message(source));
+        EXPECT_EQ(readFile(bitmap), old);
+        EXPECT_TRUE(services.wallpapers.empty());
+        EXPECT_TRUE(services.registryWrites.empty());
+        expectOnlyBitmapBesideExe(true);
+    }
+}
+
+TEST_F(PicturesWallpaper, ReadOnlyBitmapIsNotReplaced) {
+    writeFile(bitmap, makeBmp(4, 4));
+    setAttributes(bitmap, FILE_ATTRIBUTE_READONLY);
+    const std::string source = pics.file("picture.jpg");
+    writeFile(source, makeJpeg(10, 10));
+    EXPECT_EQ(apply(source), "Cannot create file " + bitmap);
+    EXPECT_EQ(readFile(bitmap), makeBmp(4, 4));
+    EXPECT_TRUE(services.wallpapers.empty());
+    expectOnlyBitmapBesideExe(true);
+}
+
+TEST_F(PicturesWallpaper, UnreadableJpegIsReportedByItsPath) {
+    const std::string source = pics.file("busy.jpg");
+    writeFile(source, makeJpeg(10, 10));
+    HANDLE held = CreateFileW(widen(source).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(apply(source), "Cannot open file " + source);
+    CloseHandle(held);
+    EXPECT_TRUE(services.wallpapers.empty());
+    expectOnlyBitmapBesideExe(false);
+}
+
+TEST_F(PicturesWallpaper, RegistryRefusalIsReportedAfterTheDesktopChanged) {
+    services.registryWorks = false;
+    const std::string source = pics.file("picture.bmp");
+    writeFile(source, makeBmp(2, 2));
+    EXPECT_EQ(apply(source), "Failed to set data for 'Wallpaper'");
+    EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
+    EXPECT_EQ(services.registryWrites, std::vector<std::string>{registryWrite()});
+}
+
+}  // namespace
