@@ -39,6 +39,12 @@ TEST(BrowserRules, FileListTakesPlainAndReadOnlyFilesOnly) {
         SCOPED_TRACE(c.attributes);
         EXPECT_EQ(pictures::listedInFileList(c.attributes), c.listed);
     }
+    // Other file types admit what they name.
+    EXPECT_FALSE(pictures::listedInFileList(0x01, pictures::ftNormal));
+    EXPECT_TRUE(pictures::listedInFileList(0x03, pictures::ftReadOnly | pictures::ftHidden));
+    EXPECT_TRUE(pictures::listedInFileList(0x20, pictures::ftArchive));
+    EXPECT_FALSE(pictures::listedInFileList(0x00, pictures::ftArchive));
+    EXPECT_TRUE(pictures::listedInFileList(0x10, pictures::ftDirectory));
 }
 
 TEST(BrowserRules, FolderListTakesVisibleSubfoldersOnly) {

@@ -51,8 +51,24 @@ std::vector<std::string> maskPatterns(const std::string& mask) {
     return patterns;
 }
 
-bool listedInFileList(std::uint32_t attributes) {
-    return (attributes & (kAttrDirectory | kAttrHidden | kAttrSystem | kAttrVolumeLabel)) == 0;
+bool listedInFileList(std::uint32_t attributes, unsigned fileType) {
+    struct Pair {
+        std::uint32_t attribute;
+        unsigned type;
+    };
+    constexpr Pair kinds[] = {{kAttrReadOnly, ftReadOnly},
+                              {kAttrHidden, ftHidden},
+                              {kAttrSystem, ftSystem},
+                              {kAttrVolumeLabel, ftVolumeId},
+                              {kAttrDirectory, ftDirectory}};
+    bool special = false;
+    for (const Pair& k : kinds) {
+        if ((attributes & k.attribute) == 0) continue;
+        if ((fileType & k.type) == 0) return false;
+        special = true;
+    }
+    if (special) return true;
+    return (fileType & ftNormal) != 0 || ((attributes & 0x20) != 0 && (fileType & ftArchive) != 0);
 }
 
 bool listedInFolderList(const std::string& name, std::uint32_t attributes) {

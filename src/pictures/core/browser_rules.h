@@ -24,9 +24,23 @@ inline constexpr std::uint32_t kAttrSystem = 0x04;
 inline constexpr std::uint32_t kAttrVolumeLabel = 0x08;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
 
-// Whether a search hit goes into the file list: plain and read-only files only,
-// never folders, hidden or system files.
-bool listedInFileList(std::uint32_t attributes);
+// The kinds of entry a file list takes, as a set of these bits.
+enum FileTypeBits : unsigned {
+    ftReadOnly = 1,
+    ftHidden = 2,
+    ftSystem = 4,
+    ftVolumeId = 8,
+    ftDirectory = 16,
+    ftArchive = 32,
+    ftNormal = 64,
+};
+// What the picture list takes: files with and without the read-only attribute.
+inline constexpr unsigned kPictureFileTypes = ftReadOnly | ftNormal;
+
+// Whether a search hit goes into a file list that takes fileType: each of its
+// read-only, hidden, system, volume and folder attributes has to be taken; an
+// entry with none of them (archive or not) is a normal file.
+bool listedInFileList(std::uint32_t attributes, unsigned fileType = kPictureFileTypes);
 
 // Whether a sub-folder goes into the folder list: folders that are neither
 // hidden nor system, and not "." or "..".
