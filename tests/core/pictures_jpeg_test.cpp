@@ -1,0 +1,650 @@
+// JPEG to BMP conversion and JPEG preview decoding, checked against plain
+// libjpeg decodes of JPEGs compressed here with libjpeg.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "pictures/core/jpeg_convert.h"
+#include "pictures/core/preview.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---------------------------------------------------------------------------
+// Fixtures: pictures and their JPEGs
+
+struct Picture {
+    int width = 0, height = 0, components = 3;
+    Bytes samples;  // top-down, interleaved
+};
+
+// Smooth waves with some noise and a hard edge: enough detail that a wrong
+// row, column or channel shows up.
+Picture pattern(int width, int height, int components, unsigned seed = 1) {
+    Picture p{width, height, components, Bytes(static_cast<std::size_t>(width) * height * components)};
+    std::uint32_t state = seed * 2654435761u + 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c) {
+                state = state * 1103515245u + 12345;
+                int v = (x * 7 + y * 3 + c * 60) % 256;
+                v = (v + static_cast<int>((state >> 16) % 21) - 10 + (x > width / 2 ? 40 : 0));
+                p.samples[(static_cast<std::size_t>(y) * width + x) * components + c] =
+                    static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+            }
+    return p;
+}
+
+struct Encoding {
+    int quality = 90;
+    bool progressive = false;
+    int hSamp = 2, vSamp = 2;  // luma sampling factors (colour only)
+    J_COLOR_SPACE inSpace = JCS_UNKNOWN;    // default: gray or RGB by components
+    J_COLOR_SPACE fileSpace = JCS_UNKNOWN;  // default: libjpeg's choice
+    bool adobeMarker = true;                // for CMYK files
+};
+
+Bytes encode(const Picture& p, const Encoding& e = {}) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&c, &out, &outSize);
+    c.image_width = static_cast<JDIMENSION>(p.width);
+    c.image_height = static_cast<JDIMENSION>(p.height);
+    c.input_components = p.components;
+    c.in_color_space = e.inSpace != JCS_UNKNOWN ? e.inSpace
+                       : p.components == 1     ? JCS_GRAYSCALE
+                       : p.components == 3     ? JCS_RGB
+                                               : JCS_UNKNOWN;
+    jpeg_set_defaults(&c);
+    if (e.fileSpace != JCS_UNKNOWN) jpeg_set_colorspace(&c, e.fileSpace);
+    if (c.in_color_space == JCS_CMYK) c.write_Adobe_marker = e.adobeMarker ? TRUE : FALSE;
+    jpeg_set_quality(&c, e.quality, TRUE);
+    if (c.num_components >= 3) {
+        c.comp_info[0].h_samp_factor = e.hSamp;
+        c.comp_info[0].v_samp_factor = e.vSamp;
+    }
+    if (e.progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    const std::size_t rowBytes = static_cast<std::size_t>(p.width) * p.components;
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(p.samples.data() + c.next_scanline * rowBytes);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes jpeg(out, out + outSize);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return jpeg;
+}
+
+// Writes width and height into the first SOF marker.
+Bytes withSize(Bytes jpeg, unsigned width, unsigned height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no SOF marker";
+    return jpeg;
+}
+
+// ---------------------------------------------------------------------------
+// The independent decode: plain libjpeg, one scanline at a time.
+
+struct Decoded {
+    unsigned width = 0, height = 0;
+    int components = 0;
+    Bytes samples;  // top-down, interleaved (or palette indices)
+    std::vector<std::array<std::uint8_t, 3>> colormap;  // RGB, when quantized
+};
+
+Decoded referenceDecode(const Bytes& jpeg, const std::function<void(jpeg_decompress_struct&)>& setup) {
+    jpeg_decompress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    err.emit_message = [](j_common_ptr, int) {};
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&c, TRUE);
+    c.dct_method = JDCT_ISLOW;
+    c.do_fancy_upsampling = TRUE;
+    c.do_block_smoothing = TRUE;
+    setup(c);
+    jpeg_start_decompress(&c);
+    Decoded d;
+    d.width = c.output_width;
+    d.height = c.output_height;
+    d.components = c.out_color_components;
+    if (c.quantize_colors) {
+        d.components = 1;
+        for (int i = 0; i < c.actual_number_of_colors; ++i) {
+            const int g = c.out_color_components == 1;
+            d.colormap.push_back({c.colormap[0][i], c.colormap[g ? 0 : 1][i], c.colormap[g ? 0 : 2][i]});
+        }
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(d.width) * d.components;
+    d.samples.resize(rowBytes * d.height);
+    while (c.output_scanline < c.output_height) {
+        JSAMPROW row = d.samples.data() + c.output_scanline * rowBytes;
+        jpeg_read_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+    return d;
+}
+
+void rgbOutput(jpeg_decompress_struct& c) { c.out_color_space = JCS_RGB; }
+
+void grayQuantized(jpeg_decompress_struct& c) {
+    c.quantize_colors = TRUE;
+    c.desired_number_of_colors = 236;
+    c.two_pass_quantize = FALSE;
+    c.dither_mode = JDITHER_FS;
+}
+
+void colourTwoPass(jpeg_decompress_struct& c) {
+    c.out_color_space = JCS_RGB;
+    c.quantize_colors = TRUE;
+    c.desired_number_of_colors = 236;
+    c.two_pass_quantize = TRUE;
+    c.dither_mode = JDITHER_FS;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the bitmap files back
+
+std::uint32_t le32(const Bytes& b, std::size_t at) {
+    return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (std::uint32_t{b.at(at + 3)} << 24);
+}
+std::uint32_t le16(const Bytes& b, std::size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
+
+struct Bmp {
+    std::uint32_t width = 0, height = 0, bpp = 0, stride = 0;
+    Bytes table;                     // 1024 bytes for 8-bit files
+    std::vector<Bytes> rows;         // top-down, padding removed
+};
+
+// Parses what jpegToBmp writes, checking the parts that do not depend on the
+// pixels: sizes, offsets, zero padding.
+Bmp readBmp(const Bytes& f) {
+    Bmp b;
+    EXPECT_GE(f.size(), 54u);
+    if (f.size() < 54) return b;
+    EXPECT_EQ(f[0], 'B');
+    EXPECT_EQ(f[1], 'M');
+    b.width = le32(f, 18);
+    b.height = le32(f, 22);
+    b.bpp = le16(f, 28);
+    b.stride = (b.width * (b.bpp / 8) + 3) / 4 * 4;
+    const std::uint32_t offBits = b.bpp == 8 ? 1078 : 54;
+    EXPECT_EQ(le32(f, 2), f.size());
+    EXPECT_EQ(le32(f, 10), offBits);
+    EXPECT_EQ(le32(f, 34), b.stride * b.height);
+    EXPECT_EQ(f.size(), offBits + std::size_t{b.stride} * b.height);
+    if (f.size() != offBits + std::size_t{b.stride} * b.height) return b;
+    if (b.bpp == 8) b.table.assign(f.begin() + 54, f.begin() + 1078);
+    const std::size_t used = std::size_t{b.width} * (b.bpp / 8);
+    for (std::uint32_t r = 0; r < b.height; ++r) {
+        const auto row = f.begin() + offBits + std::size_t{b.height - 1 - r} * b.stride;
+        b.rows.emplace_back(row, row + used);
+        for (std::size_t i = used; i < b.stride; ++i) EXPECT_EQ(row[i], 0) << "padding of row " << r;
+    }
+    return b;
+}
+
+Bytes convert(const Bytes& jpeg, bool quantizeColour = false, pictures::ConvertResult* result = nullptr) {
+    pictures::VectorSink sink;
+    pictures::ConvertOptions options;
+    options.quantizeColour = quantizeColour;
+    const pictures::ConvertResult r = pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink, options);
+    EXPECT_EQ(r.fileSize, sink.bytes().size());
+    if (result) *result = r;
+    return sink.bytes();
+}
+
+// Pixel rows of a 24-bit file against an RGB decode.
+void expectSameColour(const Bmp& bmp, const Decoded& ref) {
+    ASSERT_EQ(bmp.bpp, 24u);
+    ASSERT_EQ(bmp.width, ref.width);
+    ASSERT_EQ(bmp.height, ref.height);
+    for (std::uint32_t y = 0; y < bmp.height; ++y) {
+        for (std::uint32_t x = 0; x < bmp.width; ++x) {
+            const std::uint8_t* rgb = &ref.samples[(std::size_t{y} * ref.width + x) * 3];
+            const std::uint8_t* bgr = &bmp.rows[y][std::size_t{x} * 3];
+            if (bgr[0] != rgb[2] || bgr[1] != rgb[1] || bgr[2] != rgb[0]) {
+                FAIL() << "pixel " << x << "," << y << " differs";
+            }
+        }
+    }
+}
+
+// Records every write so tests can check what reached the file and when.
+class RecordingSink : public pictures::RandomAccessSink {
+public:
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        writes.emplace_back(offset, size);
+        inner.writeAt(offset, data, size);
+    }
+    std::vector<std::pair<std::uint64_t, std::size_t>> writes;
+    pictures::VectorSink inner;
+};
+
+// ---------------------------------------------------------------------------
+// Colour and gray conversion against the independent decode
+
+struct ShapeCase {
+    int width, height, components, hSamp, vSamp;
+    bool progressive;
+};
+
+class ConvertShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ConvertShapes, PixelsMatchIndependentDecode) {
+    const ShapeCase& s = GetParam();
+    Encoding e;
+    e.hSamp = s.hSamp;
+    e.vSamp = s.vSamp;
+    e.progressive = s.progressive;
+    const Bytes jpeg = encode(pattern(s.width, s.height, s.components), e);
+    pictures::ConvertResult result;
+    const Bmp bmp = readBmp(convert(jpeg, false, &result));
+    EXPECT_EQ(result.width, static_cast<std::uint32_t>(s.width));
+    EXPECT_EQ(result.height, static_cast<std::uint32_t>(s.height));
+    if (s.components == 3) {
+        EXPECT_EQ(result.bitsPerPixel, 24);
+        expectSameColour(bmp, referenceDecode(jpeg, rgbOutput));
+        return;
+    }
+    EXPECT_EQ(result.bitsPerPixel, 8);
+    const Decoded ref = referenceDecode(jpeg, grayQuantized);
+    ASSERT_EQ(bmp.bpp, 8u);
+    ASSERT_EQ(bmp.rows.size(), ref.height);
+    for (std::uint32_t y = 0; y < ref.height; ++y)
+        ASSERT_EQ(bmp.rows[y], Bytes(ref.samples.begin() + y * ref.width, ref.samples.begin() + (y + 1) * ref.width))
+            << "row " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ConvertShapes,
+    ::testing::Values(ShapeCase{1, 1, 3, 2, 2, false},      // smallest picture
+                      ShapeCase{1, 37, 3, 2, 2, false},     // 24-bit rows of 4 bytes (3 + 1 padding)
+                      ShapeCase{1, 29, 1, 1, 1, false},     // 8-bit rows of 4 bytes (1 + 3 padding)
+                      ShapeCase{37, 1, 3, 2, 1, false},     // one row, 4:2:2
+                      ShapeCase{97, 61, 3, 2, 2, false},    // 4:2:0, odd sizes
+                      ShapeCase{98, 45, 3, 1, 1, false},    // 4:4:4
+                      ShapeCase{75, 50, 1, 1, 1, false},    // gray
+                      ShapeCase{83, 41, 3, 2, 2, true},     // progressive colour
+                      ShapeCase{66, 39, 1, 1, 1, true},     // progressive gray
+                      ShapeCase{2500, 900, 3, 2, 2, false}  // several bands, the last one partial
+                      ));
+
+TEST(JpegToBmp, WritesEveryByteOnceInLargeBottomUpBands) {
+    const Bytes jpeg = encode(pattern(2500, 900, 3));
+    RecordingSink sink;
+    const pictures::ConvertResult r = pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+    ASSERT_GE(sink.writes.size(), 3u);
+    EXPECT_EQ(sink.writes.front(), (std::pair<std::uint64_t, std::size_t>{0, 54}));
+    auto writes = sink.writes;
+    std::sort(writes.begin(), writes.end());
+    std::uint64_t next = 0;
+    for (const auto& [offset, size] : writes) {
+        EXPECT_EQ(offset, next) << "gap or overlap";
+        next = offset + size;
+    }
+    EXPECT_EQ(next, r.fileSize);
+    // Pixel writes are whole bands, not single rows.
+    for (std::size_t i = 1; i + 1 < sink.writes.size(); ++i) EXPECT_GE(sink.writes[i].second, 7500u * 100);
+}
+
+TEST(JpegToBmp, HeadersByteForByte) {
+    struct Case {
+        Picture picture;
+        Bytes expected;  // file header, info header, first palette entries
+    };
+    const Case cases[] = {
+        // 5 x 3 colour: stride 16, image 48 bytes, file 102.
+        {pattern(5, 3, 3),
+         {'B', 'M', 102, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  //
+          40, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 48, 0, 0, 0,
+          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // 5 x 3 gray: stride 8, image 24 bytes, file 1078 + 24 = 1102 (0x44E).
+        {pattern(5, 3, 1),
+         {'B', 'M', 0x4E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0,  //
+          40, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 24, 0, 0, 0,
+          0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0,
+          0, 0, 0, 0, 1, 1, 1, 0, 2, 2, 2, 0}},  // levels 0, (255+117)/235 = 1, (510+117)/235 = 2
+    };
+    for (const Case& c : cases) {
+        const Bytes file = convert(encode(c.picture, {90, false, 1, 1}));
+        ASSERT_GE(file.size(), c.expected.size());
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<long>(c.expected.size())), c.expected)
+            << c.picture.components << " component(s)";
+    }
+}
+
+TEST(JpegToBmp, GrayPaletteHas236EvenLevels) {
+    const Bmp bmp = readBmp(convert(encode(pattern(40, 30, 1))));
+    ASSERT_EQ(bmp.table.size(), 1024u);
+    for (int i = 0; i < 256; ++i) {
+        const int level = i < 236 ? (255 * i + 117) / 235 : 0;
+        EXPECT_EQ(bmp.table[4 * i + 0], level) << "entry " << i;
+        EXPECT_EQ(bmp.table[4 * i + 1], level) << "entry " << i;
+        EXPECT_EQ(bmp.table[4 * i + 2], level) << "entry " << i;
+        EXPECT_EQ(bmp.table[4 * i + 3], 0) << "entry " << i;
+    }
+    for (const Bytes& row : bmp.rows)
+        for (std::uint8_t index : row) ASSERT_LT(index, 236);
+}
+
+TEST(JpegToBmp, ProgressiveGivesTheBitmapOfItsBaselineTwin) {
+    for (const int components : {3, 1}) {
+        const Picture p = pattern(121, 77, components, 7);
+        Encoding baseline;
+        Encoding progressive;
+        progressive.progressive = true;
+        const Bytes a = encode(p, baseline);
+        const Bytes b = encode(p, progressive);
+        ASSERT_NE(a, b);
+        EXPECT_EQ(convert(a), convert(b)) << components << " component(s)";
+    }
+}
+
+TEST(JpegToBmp, QuantizedColourIndexesTheTwoPassPalette) {
+    const Bytes jpeg = encode(pattern(90, 70, 3, 3));
+    pictures::ConvertResult result;
+    const Bmp bmp = readBmp(convert(jpeg, true, &result));
+    EXPECT_EQ(result.bitsPerPixel, 8);
+    ASSERT_EQ(bmp.bpp, 8u);
+    const Decoded ref = referenceDecode(jpeg, colourTwoPass);
+    ASSERT_GT(ref.colormap.size(), 1u);
+    ASSERT_LE(ref.colormap.size(), 236u);
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::array<std::uint8_t, 3> rgb = i < ref.colormap.size() ? ref.colormap[i] : std::array<std::uint8_t, 3>{};
+        const std::array<std::uint8_t, 4> entry = {bmp.table[4 * i], bmp.table[4 * i + 1], bmp.table[4 * i + 2],
+                                                   bmp.table[4 * i + 3]};
+        EXPECT_EQ(entry, (std::array<std::uint8_t, 4>{rgb[2], rgb[1], rgb[0], 0})) << "entry " << i;
+    }
+    // The same palette, so each pixel's colour through the table must match.
+    for (std::uint32_t y = 0; y < ref.height; ++y)
+        for (std::uint32_t x = 0; x < ref.width; ++x) {
+            const std::uint8_t ours = bmp.rows[y][x];
+            const std::uint8_t theirs = ref.samples[y * ref.width + x];
+            ASSERT_EQ(ref.colormap.at(ours), ref.colormap.at(theirs)) << x << "," << y;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Four-component files
+
+// Flat 8 x 8 patches of ink (C, M, Y, K; 255 = full ink) one above the other,
+// and the colour each must come out as.
+struct InkPatch {
+    std::array<std::uint8_t, 4> ink;
+    std::array<std::uint8_t, 3> rgb;
+};
+const InkPatch kInkPatches[] = {
+    {{0, 0, 0, 0}, {255, 255, 255}},    {{255, 0, 0, 0}, {0, 255, 255}},  {{0, 255, 255, 0}, {255, 0, 0}},
+    {{0, 0, 0, 255}, {0, 0, 0}},        {{0, 0, 0, 128}, {127, 127, 127}}, {{128, 0, 0, 0}, {127, 255, 255}},
+    {{255, 255, 0, 0}, {0, 0, 255}},
+};
+
+Picture inkPicture(bool inverted) {
+    const int n = static_cast<int>(std::size(kInkPatches));
+    Picture p{8, 8 * n, 4, Bytes(8 * 8 * n * 4)};
+    for (int y = 0; y < 8 * n; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const std::uint8_t ink = kInkPatches[y / 8].ink[c];
+                p.samples[(y * 8 + x) * 4 + c] = inverted ? static_cast<std::uint8_t>(255 - ink) : ink;
+            }
+    return p;
+}
+
+TEST(JpegToBmp, FourComponentFilesBecomeRgb) {
+    struct Case {
+        const char* name;
+        bool inverted;   // samples stored as Adobe writes them
+        bool adobe;      // Adobe marker present
+        J_COLOR_SPACE fileSpace;
+    };
+    const Case cases[] = {
+        {"plain CMYK", false, false, JCS_CMYK},
+        {"Adobe inverted CMYK", true, true, JCS_CMYK},
+        {"Adobe YCCK", true, true, JCS_YCCK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Encoding e;
+        e.quality = 100;
+        e.hSamp = e.vSamp = 1;
+        e.inSpace = JCS_CMYK;
+        e.fileSpace = c.fileSpace;
+        e.adobeMarker = c.adobe;
+        pictures::ConvertResult result;
+        const Bmp bmp = readBmp(convert(encode(inkPicture(c.inverted), e), true, &result));
+        EXPECT_EQ(result.bitsPerPixel, 24);  // even when asked to quantize
+        ASSERT_EQ(bmp.rows.size(), 8 * std::size(kInkPatches));
+        for (std::size_t i = 0; i < std::size(kInkPatches); ++i) {
+            const std::uint8_t* bgr = &bmp.rows[i * 8 + 4][4 * 3];
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(bgr[2 - ch], kInkPatches[i].rgb[ch], 3) << "patch " << i << " channel " << ch;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Damaged and unsuitable input
+
+TEST(JpegToBmp, TruncatedFilesConvertWithoutError) {
+    for (const bool progressive : {false, true}) {
+        Encoding e;
+        e.progressive = progressive;
+        const Picture p = pattern(160, 120, 3);
+        const Bytes whole = encode(p, e);
+        const Bytes half(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+        pictures::ConvertResult result;
+        const Bytes file = convert(half, false, &result);
+        EXPECT_EQ(result.width, 160u);
+        EXPECT_EQ(result.height, 120u);
+        const Bmp bmp = readBmp(file);
+        if (!progressive) {
+            // The rows that were in the file come out as from the whole file.
+            const Bmp full = readBmp(convert(whole));
+            ASSERT_EQ(bmp.rows.size(), full.rows.size());
+            EXPECT_EQ(bmp.rows[0], full.rows[0]);
+            EXPECT_EQ(bmp.rows[10], full.rows[10]);
+        }
+    }
+}
+
+TEST(JpegToBmp, UndecodableInputThrowsLibjpegCodes) {
+    const Bytes bmpBytes = {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const Bytes gifBytes = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF};
+    const Bytes twoComponents = encode(pattern(16, 16, 2));
+    struct Case {
+        const char* name;
+        Bytes data;
+        int code;
+    };
+    const Case cases[] = {
+        {"empty", {}, JERR_INPUT_EMPTY},
+        {"bitmap", bmpBytes, JERR_NO_SOI},
+        {"GIF", gifBytes, JERR_NO_SOI},
+        {"SOI then EOI", {0xFF, 0xD8, 0xFF, 0xD9}, JERR_NO_IMAGE},
+        {"two components", twoComponents, JERR_CONVERSION_NOTIMPL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool preview : {false, true}) {
+            RecordingSink sink;
+            try {
+                if (preview)
+                    pictures::decodeJpegPreview(c.data.data(), c.data.size());
+                else
+                    pictures::jpegToBmp(c.data.data(), c.data.size(), sink);
+                ADD_FAILURE() << "no exception";
+            } catch (const pictures::JpegError& e) {
+                EXPECT_EQ(e.code(), c.code);
+                EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(c.code));
+            }
+            EXPECT_TRUE(sink.writes.empty());
+        }
+    }
+}
+
+TEST(JpegToBmp, OversizedPicturesAreRefusedBeforeAnyWrite) {
+    Encoding progressive;
+    progressive.progressive = true;
+    struct Case {
+        const char* name;
+        Bytes jpeg;
+        bool quantize;
+    };
+    const Case cases[] = {
+        // 24-bit bitmap of 195000 x 65000 bytes: over 4 GiB.
+        {"bitmap over 32 bits", withSize(encode(pattern(16, 16, 3)), 65000, 65000), false},
+        // The bitmap (2.7 GB) would fit; the coefficients (2.7 GB) are over the cap.
+        {"progressive coefficients", withSize(encode(pattern(16, 16, 3), progressive), 30000, 30000), false},
+        // Two-pass quantization keeps 20000 x 20000 x 3 bytes.
+        {"two-pass rows", withSize(encode(pattern(16, 16, 3)), 20000, 20000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        pictures::ConvertOptions options;
+        options.quantizeColour = c.quantize;
+        try {
+            pictures::jpegToBmp(c.jpeg.data(), c.jpeg.size(), sink, options);
+            ADD_FAILURE() << "no exception";
+        } catch (const pictures::PictureTooLarge& e) {
+            EXPECT_EQ(std::string(e.what()), "Out of memory");
+        }
+        EXPECT_TRUE(sink.writes.empty());
+    }
+    // The preview shrinks the output, but a progressive file's coefficients
+    // are full size.
+    const Bytes& huge = cases[1].jpeg;
+    EXPECT_THROW(pictures::decodeJpegPreview(huge.data(), huge.size()), pictures::PictureTooLarge);
+}
+
+TEST(JpegToBmp, SinkFailureComesBackUnchanged) {
+    struct FailingSink : pictures::RandomAccessSink {
+        int calls = 0;
+        void writeAt(std::uint64_t, const void*, std::size_t) override {
+            if (++calls == 2) throw std::runtime_error("Stream write error");
+        }
+    };
+    const Bytes jpeg = encode(pattern(64, 64, 3));
+    FailingSink sink;
+    try {
+        pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Stream write error");
+    }
+    EXPECT_EQ(sink.calls, 2);
+}
+
+TEST(ReadJpegInfo, ReportsTheHeader) {
+    Encoding progressive;
+    progressive.progressive = true;
+    const Bytes jpeg = encode(pattern(33, 21, 3), progressive);
+    const pictures::JpegInfo info = pictures::readJpegInfo(jpeg.data(), jpeg.size());
+    EXPECT_EQ(info.width, 33u);
+    EXPECT_EQ(info.height, 21u);
+    EXPECT_EQ(info.components, 3);
+    EXPECT_TRUE(info.multiScan);
+}
+
+// ---------------------------------------------------------------------------
+// Preview decoding
+
+std::uint32_t infoField(const pictures::PreviewImage& p, std::size_t at) { return le32(p.info, at); }
+
+TEST(JpegPreview, DecodesAtTheSmallestScaleCoveringTheBox) {
+    struct Case {
+        int width, height, components;
+        int dibWidth, dibHeight;  // expected decoded size
+        unsigned scaleNum;        // expected scale, in eighths
+    };
+    const Case cases[] = {
+        {1600, 1200, 3, 200, 150, 1},  // exactly 1/8
+        {300, 200, 3, 225, 150, 6},    // shown 200 x 132; 5/8 would be 188 wide
+        {100, 80, 3, 100, 80, 8},      // fits the box: full size
+        {640, 480, 1, 240, 180, 3},    // gray: 2/8 would be 160 x 120
+        {201, 1, 3, 201, 1, 8},        // shown 200 x 0: only full size is 200 wide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Bytes jpeg = encode(pattern(c.width, c.height, c.components));
+        const pictures::PreviewImage p = pictures::decodeJpegPreview(jpeg.data(), jpeg.size());
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_EQ(p.dibWidth, c.dibWidth);
+        EXPECT_EQ(p.dibHeight, c.dibHeight);
+        ASSERT_EQ(p.info.size(), 40u);
+        EXPECT_EQ(infoField(p, 0), 40u);
+        EXPECT_EQ(infoField(p, 4), static_cast<std::uint32_t>(c.dibWidth));
+        EXPECT_EQ(infoField(p, 8), static_cast<std::uint32_t>(c.dibHeight));  // bottom-up
+        EXPECT_EQ(le16(p.info, 12), 1u);
+        EXPECT_EQ(le16(p.info, 14), 24u);
+        EXPECT_EQ(infoField(p, 16), 0u);
+        const std::size_t stride = (static_cast<std::size_t>(c.dibWidth) * 3 + 3) / 4 * 4;
+        ASSERT_EQ(p.bits.size(), stride * c.dibHeight);
+
+        // Same pixels as libjpeg at that scale, gray spread over blue, green, red.
+        const Decoded ref = referenceDecode(jpeg, [&](jpeg_decompress_struct& d) {
+            d.scale_num = c.scaleNum;
+            d.scale_denom = 8;
+        });
+        ASSERT_EQ(ref.width, static_cast<unsigned>(c.dibWidth));
+        for (unsigned y = 0; y < ref.height; ++y)
+            for (unsigned x = 0; x < ref.width; ++x) {
+                const std::uint8_t* bgr = &p.bits[(ref.height - 1 - y) * stride + x * 3];
+                const std::uint8_t* s = &ref.samples[(y * ref.width + x) * ref.components];
+                const std::array<std::uint8_t, 3> expected =
+                    ref.components == 1 ? std::array<std::uint8_t, 3>{s[0], s[0], s[0]}
+                                        : std::array<std::uint8_t, 3>{s[2], s[1], s[0]};
+                ASSERT_EQ((std::array<std::uint8_t, 3>{bgr[0], bgr[1], bgr[2]}), expected) << x << "," << y;
+            }
+    }
+}
+
+TEST(JpegPreview, CmykPreviewIsRgb) {
+    Encoding e;
+    e.quality = 100;
+    e.hSamp = e.vSamp = 1;
+    e.inSpace = JCS_CMYK;
+    e.fileSpace = JCS_CMYK;
+    const Bytes jpeg = encode(inkPicture(true), e);
+    const pictures::PreviewImage p = pictures::decodeJpegPreview(jpeg.data(), jpeg.size());
+    ASSERT_EQ(p.dibWidth, 8);
+    ASSERT_EQ(p.dibHeight, 8 * static_cast<int>(std::size(kInkPatches)));
+    const std::size_t stride = 24;
+    for (std::size_t i = 0; i < std::size(kInkPatches); ++i) {
+        const std::uint8_t* bgr = &p.bits[(p.dibHeight - 1 - (i * 8 + 4)) * stride + 4 * 3];
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(bgr[2 - ch], kInkPatches[i].rgb[ch], 3) << "patch " << i;
+    }
+}
+
+}  // namespace

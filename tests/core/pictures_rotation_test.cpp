@@ -1,0 +1,61 @@
+// Choosing the next picture.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "pictures/core/rotation.h"
+
+namespace {
+
+TEST(NextIndex, StepsAndWraps) {
+    struct Case {
+        int current, count, next;
+    };
+    const Case cases[] = {
+        {0, 3, 1}, {1, 3, 2}, {2, 3, 0},  // wraps after the last
+        {-1, 3, 0},                       // nothing shown yet
+        {0, 1, 0}, {-1, 1, 0},            // a single picture
+        {5, 3, 0},                        // the list got shorter
+        {0, 0, -1}, {-1, 0, -1},          // empty list
+        {INT_MAX - 1, INT_MAX, 0}, {INT_MAX - 2, INT_MAX, INT_MAX - 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pictures::nextIndex(c.current, c.count), c.next) << c.current << "/" << c.count;
+}
+
+TEST(RandomIndex, StaysInRangeAndRepeatsForASeed) {
+    EXPECT_EQ(pictures::randomIndex(42, 0), -1);
+    EXPECT_EQ(pictures::randomIndex(42, -5), -1);
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        EXPECT_EQ(pictures::randomIndex(seed, 1), 0);
+        const int big = pictures::randomIndex(seed, INT_MAX);
+        EXPECT_GE(big, 0);
+        EXPECT_LT(big, INT_MAX);
+        EXPECT_EQ(pictures::randomIndex(seed, 17), pictures::randomIndex(seed, 17));
+    }
+}
+
+TEST(RandomIndex, IsRoughlyUniformOverSeeds) {
+    // Consecutive seeds, as a clock gives them. Chi-square over 7 entries
+    // (6 degrees of freedom): 22.5 is the 0.1 % point; allow a bit more.
+    for (const int count : {2, 7, 10}) {
+        const int draws = 7000 * count;
+        std::vector<int> hits(static_cast<std::size_t>(count));
+        for (int i = 0; i < draws; ++i) ++hits.at(static_cast<std::size_t>(pictures::randomIndex(1000u + i, count)));
+        const double expected = static_cast<double>(draws) / count;
+        double chi2 = 0;
+        for (const int h : hits) chi2 += (h - expected) * (h - expected) / expected;
+        const double bound = count == 2 ? 15 : count == 7 ? 30 : 40;
+        EXPECT_LT(chi2, bound) << count << " entries";
+        for (const int h : hits) EXPECT_GT(h, 0);
+    }
+}
+
+TEST(MillisecondsSinceMidnight, CountsFromMidnight) {
+    EXPECT_EQ(pictures::millisecondsSinceMidnight(0, 0, 0, 0), 0u);
+    EXPECT_EQ(pictures::millisecondsSinceMidnight(0, 0, 1, 5), 1005u);
+    EXPECT_EQ(pictures::millisecondsSinceMidnight(1, 2, 3, 4), 3723004u);
+    EXPECT_EQ(pictures::millisecondsSinceMidnight(23, 59, 59, 999), 86399999u);
+}
+
+}  // namespace
