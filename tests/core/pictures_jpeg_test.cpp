@@ -549,20 +549,29 @@ TEST(JpegToBmp, OversizedPicturesAreRefusedBeforeAnyWrite) {
 
 TEST(JpegToBmp, SinkFailureComesBackUnchanged) {
     struct FailingSink : pictures::RandomAccessSink {
+        explicit FailingSink(int failAt) : failAt(failAt) {}
+        int failAt;
         int calls = 0;
         void writeAt(std::uint64_t, const void*, std::size_t) override {
-            if (++calls == 2) throw std::runtime_error("Stream write error");
+            if (++calls == failAt) throw std::runtime_error("Stream write error");
         }
     };
-    const Bytes jpeg = encode(pattern(64, 64, 3));
-    FailingSink sink;
-    try {
-        pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
-        ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Stream write error");
+    struct Case {
+        int width, height;  // one band, or several written while decoding goes on
+        int failAt;
+    };
+    const Case cases[] = {{64, 64, 1}, {64, 64, 2}, {2500, 900, 1}, {2500, 900, 2}, {2500, 900, 5}};
+    for (const Case& c : cases) {
+        const Bytes jpeg = encode(pattern(c.width, c.height, 3));
+        FailingSink sink(c.failAt);
+        try {
+            pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Stream write error");
+        }
+        EXPECT_EQ(sink.calls, c.failAt) << c.width << "x" << c.height << ": no writes after the failure";
     }
-    EXPECT_EQ(sink.calls, 2);
 }
 
 TEST(ReadJpegInfo, ReportsTheHeader) {

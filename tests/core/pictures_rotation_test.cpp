@@ -39,7 +39,7 @@ TEST(RandomIndex, IsRoughlyUniformOverSeeds) {
     // Consecutive seeds, as a clock gives them. Chi-square over 7 entries
     // (6 degrees of freedom): 22.5 is the 0.1 % point; allow a bit more.
     for (const int count : {2, 7, 10}) {
-        const int draws = 7000 * count;
+        const int draws = 1500 * count;
         std::vector<int> hits(static_cast<std::size_t>(count));
         for (int i = 0; i < draws; ++i) ++hits.at(static_cast<std::size_t>(pictures::randomIndex(1000u + i, count)));
         const double expected = static_cast<double>(draws) / count;

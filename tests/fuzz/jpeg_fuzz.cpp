@@ -31,8 +31,9 @@ private:
 };
 
 // Pictures with more pixels than this are skipped: decoding them is correct
-// but slow, and would only make the fuzzer time out.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 22;
+// but slow and would starve the fuzzer. A megapixel still spans several
+// output bands.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 20;
 
 }  // namespace
 
@@ -42,15 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pictures::BitmapInvalid&) {
     }
 
-    bool small = false;
+    pictures::JpegInfo info;
     try {
-        const pictures::JpegInfo info = pictures::readJpegInfo(data, size);
-        small = std::uint64_t{info.width} * info.height <= kMaxPixels;
+        info = pictures::readJpegInfo(data, size);
     } catch (const pictures::JpegError&) {
+        return 0;
     }
-    if (!small) return 0;
+    if (std::uint64_t{info.width} * info.height > kMaxPixels) return 0;
 
     for (const bool quantize : {false, true}) {
+        if (quantize && info.components != 3) continue;  // only colour has a quantized form
         try {
             CheckingSink sink;
             pictures::ConvertOptions options;

@@ -3,8 +3,13 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "bmp_layout.h"
 #include "jpeg_decoder.h"
@@ -65,6 +70,77 @@ void readRows(detail::Decompressor& dec, JSAMPROW* rows, JDIMENSION count) {
         done += got;
     }
 }
+
+// Hands bands to the sink on a second thread, so that writing one band and
+// decoding the next overlap. One write is outstanding at a time; the sink is
+// never called from two threads at once. A sink exception is rethrown by the
+// next write() or finish().
+class BandWriter {
+public:
+    explicit BandWriter(RandomAccessSink& sink) : sink_(sink), thread_([this] { run(); }) {}
+
+    ~BandWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();  // lets an outstanding write finish: its buffer is still alive
+    }
+
+    BandWriter(const BandWriter&) = delete;
+    BandWriter& operator=(const BandWriter&) = delete;
+
+    // Queues a write once the previous one is done; data must stay untouched
+    // until the write after this one has been queued, or finish() returned.
+    void write(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        if (error_) std::rethrow_exception(error_);
+        offset_ = offset;
+        data_ = data;
+        size_ = size;
+        busy_ = true;
+        changed_.notify_all();
+    }
+
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        if (error_) std::rethrow_exception(error_);
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return busy_ || stopping_; });
+            if (!busy_) return;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                sink_.writeAt(offset_, data_, size_);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error && !error_) error_ = error;
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    RandomAccessSink& sink_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::exception_ptr error_;
+    std::uint64_t offset_ = 0;
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::thread thread_;  // last: starts once everything above is set up
+};
 
 }  // namespace
 
@@ -136,25 +212,38 @@ ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccess
     const JDIMENSION bandRows =
         static_cast<JDIMENSION>(std::clamp<std::size_t>(kBandBytes / rowBytes, 1, std::max<JDIMENSION>(height, 1)));
 
-    std::vector<std::uint8_t> band(bandRows * rowBytes, 0);  // padding bytes stay zero
+    // Two band buffers when there is more than one band: one being written
+    // while the other is decoded into. Padding bytes are never touched by the
+    // decoder and stay zero.
+    const bool overlapped = height > bandRows;
+    std::vector<std::uint8_t> bands[2];
+    for (int b = 0; b < (overlapped ? 2 : 1); ++b) bands[b].assign(bandRows * rowBytes, 0);
     std::vector<std::uint8_t> cmykRows(cmyk ? std::size_t{bandRows} * width * 4 : 0);
     std::vector<JSAMPROW> rows(bandRows);
+    std::unique_ptr<BandWriter> writer;  // after the buffers: stops before they go
+    if (overlapped) writer = std::make_unique<BandWriter>(sink);
 
-    while (c.output_scanline < height) {
+    for (int b = 0; c.output_scanline < height; b ^= overlapped ? 1 : 0) {
+        std::uint8_t* band = bands[b].data();
         const JDIMENSION top = c.output_scanline;
         const JDIMENSION count = std::min(bandRows, height - top);
         if (cmyk) {
             for (JDIMENSION j = 0; j < count; ++j) rows[j] = cmykRows.data() + std::size_t{j} * width * 4;
             readRows(dec, rows.data(), count);
             for (JDIMENSION j = 0; j < count; ++j)
-                detail::cmykToBgr(rows[j], band.data() + (count - 1 - j) * rowBytes, width, adobeInverted);
+                detail::cmykToBgr(rows[j], band + (count - 1 - j) * rowBytes, width, adobeInverted);
         } else {
-            for (JDIMENSION j = 0; j < count; ++j) rows[j] = band.data() + (count - 1 - j) * rowBytes;
+            for (JDIMENSION j = 0; j < count; ++j) rows[j] = band + (count - 1 - j) * rowBytes;
             readRows(dec, rows.data(), count);
         }
         // The band holds file rows (height - top - count) .. (height - top - 1).
-        sink.writeAt(offBits + std::uint64_t{height - top - count} * stride, band.data(), count * rowBytes);
+        const std::uint64_t offset = offBits + std::uint64_t{height - top - count} * stride;
+        if (writer)
+            writer->write(offset, band, count * rowBytes);
+        else
+            sink.writeAt(offset, band, count * rowBytes);
     }
+    if (writer) writer->finish();
 
     ConvertResult result;
     result.width = width;
