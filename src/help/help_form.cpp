@@ -1,0 +1,141 @@
+#include "help/help_form.h"
+
+#include "app/application.h"
+#include "app/core/author.h"
+#include "app/main_form.h"
+#include "help/core/help_text.h"
+#include "platform/services.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <vector>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+ui::Font font(const char* face, int height, ui::Color color) {
+    ui::Font f;
+    f.face = face;
+    f.height = height;
+    f.color = color;
+    return f;
+}
+
+// The header band's text and the help text: yellow MS Sans Serif, 13 pixels.
+ui::Font memoFont() { return font("MS Sans Serif", 13, ui::colors::yellow); }
+
+// The two links: lime, underlined.
+ui::Font linkFont() {
+    ui::Font f = font("MS Sans Serif", 13, ui::colors::lime);
+    f.underline = true;
+    return f;
+}
+
+ui::Font titleFont() {
+    ui::Font f = font("Times New Roman", 20, ui::colors::aqua);
+    f.bold = true;
+    f.charset = RUSSIAN_CHARSET;
+    return f;
+}
+
+// Only the letters A to Z change.
+std::string lowerAsciiLetters(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+int textWidth(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// "     " + town, blanks, date: the date ends five blanks short of the band's
+// right edge, measured in the band's own font, so the line never wraps.
+std::string headerLine(const ui::Memo& band) {
+    const std::wstring indent = L"     ";
+    const std::wstring left = indent + platform::widen(help::kAuthorTown);
+    const std::wstring right = platform::widen(help::kReleaseDate);
+    RECT area{};
+    SendMessageW(band.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    int blanks = 1;
+    if (HDC dc = GetDC(band.handle())) {
+        HGDIOBJ old = SelectObject(dc, band.fontHandle());
+        int blank = std::max(1, textWidth(dc, L" "));
+        int room = (area.right - area.left) - textWidth(dc, left) - textWidth(dc, right) - textWidth(dc, indent);
+        blanks = std::max(1, room / blank);
+        SelectObject(dc, old);
+        ReleaseDC(band.handle(), dc);
+    }
+    return platform::narrow(left + std::wstring(static_cast<size_t>(blanks), L' ') + right);
+}
+
+}  // namespace
+
+TForm2::TForm2() {
+    ui::FormArgs args;
+    args.clientWidth = 392;
+    args.clientHeight = 423;
+    args.caption = "Помощь";
+    args.font = ui::Font{};  // MS Sans Serif, 11 pixels
+    args.color = ui::colors::teal;
+    args.keyPreview = true;
+    create(args);
+    createControls();
+    bindEvents();
+    ui::runEvent([this] { FormCreate(this); });
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this) Form2 = nullptr;
+}
+
+void TForm2::createControls() {
+    using ui::at;
+    // Bottom of the stacking order first: each control lies over the ones before it.
+    Memo1.create(*this, at(0, 0, 392, 423).withFont(memoFont()).color(ui::colors::teal),
+                 {/*verticalScrollBar*/ true, /*flat*/ false, /*arrowCursor*/ false, /*tabStop*/ true});
+    Memo1.setLines(std::vector<std::string>(help::kHelpLines.begin(), help::kHelpLines.end()));
+
+    Memo2.create(*this, at(1, 1, 373, 74).withFont(memoFont()).color(ui::colors::teal),
+                 {/*verticalScrollBar*/ false, /*flat*/ true, /*arrowCursor*/ true, /*tabStop*/ false});
+    Memo2.setLines({"", "", "", headerLine(Memo2)});
+
+    SText_PName.create(*this, at(48, 8, 297, 27).caption(kApplicationTitle).withFont(titleFont()).color(ui::colors::teal));
+    SText_Post.create(*this, at(80, 51, 200, 16).caption(app::kAuthorName).withFont(linkFont()).color(ui::colors::teal));
+    SText_Site.create(*this, at(80, 32, 200, 16).withFont(linkFont()).color(ui::colors::teal));
+
+    setTabOrder({&Memo1});
+}
+
+void TForm2::bindEvents() {
+    onKeyDown = [this](ui::Component* sender, WORD key) { FormKeyDown(sender, key); };
+    Memo2.onEnter = [this](ui::Component* sender) { Memo2Enter(sender); };
+    SText_Site.onClick = [this](ui::Component* sender) { SText_SiteClick(sender); };
+    SText_Post.onClick = [this](ui::Component* sender) { SText_PostClick(sender); };
+}
+
+void TForm2::FormCreate(ui::Component*) {
+    SText_Site.setText(app::kAuthorSite);
+    SText_Site.setHint(std::string("Посетить сайт:\r\n") + app::kAuthorSite);
+    SText_Post.setHint(std::string("Написать автору:\r\n") + app::kAuthorEmail);
+}
+
+// Esc closes, and closing the help window only hides it.
+void TForm2::FormKeyDown(ui::Component*, WORD key) {
+    if (key == VK_ESCAPE) close();
+}
+
+// The header band keeps no caret: the focus goes on to the help text.
+void TForm2::Memo2Enter(ui::Component*) { Memo1.setFocus(); }
+
+// The shell's answer is ignored: without a browser nothing happens.
+void TForm2::SText_SiteClick(ui::Component*) {
+    platform::services().openLink(handle(), "http://" + lowerAsciiLetters(app::kAuthorSite));
+}
+
+void TForm2::SText_PostClick(ui::Component*) {
+    platform::services().openLink(handle(), app::mailtoLink(app::kAuthorEmail, ui::application().title()));
+}

@@ -1,0 +1,47 @@
+// The help window TForm2: the program's title, the links to the author's site
+// and mail, and the help text. Created once, hidden, by the main block; closing
+// it (Esc or the close box) only hides it, so its place and the scroll position
+// of the text are kept for the next "Помощь".
+#pragma once
+
+#include "platform/ui/form.h"
+#include "platform/ui/label.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/static_link.h"
+
+#include <string>
+
+class TForm2 : public ui::Form {
+public:
+    // Builds the window hidden, with its controls, then runs FormCreate.
+    TForm2();
+    ~TForm2() override;
+
+    ui::Memo Memo1;
+    ui::Memo Memo2;
+    ui::Label SText_PName;
+    ui::StaticLink SText_Post;
+    ui::StaticLink SText_Site;
+
+    void FormCreate(ui::Component* sender);
+    void FormKeyDown(ui::Component* sender, WORD key);
+    void Memo2Enter(ui::Component* sender);
+    void SText_SiteClick(ui::Component* sender);
+    void SText_PostClick(ui::Component* sender);
+
+private:
+    void createControls();
+    void bindEvents();
+};
+
+// The help window, set by the main block.
+extern TForm2* Form2;
+
+namespace help {
+
+// The header band's line under the links: the author's town at the left, the
+// month and year of the release at the right.
+constexpr char kAuthorTown[] = "г. Энск";
+constexpr char kReleaseDate[] = "декабрь 2026";
+
+}  // namespace help

@@ -1,0 +1,164 @@
+#include "platform/ui/tray_icon.h"
+
+#include "platform/services.h"
+#include "platform/text.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+// The first n characters of text; a surrogate pair is never cut in two.
+std::wstring firstCharacters(const std::wstring& text, size_t n) {
+    size_t units = 0;
+    size_t count = 0;
+    while (units < text.size() && count < n) {
+        bool pair = text[units] >= 0xD800 && text[units] <= 0xDBFF && units + 1 < text.size() &&
+                    text[units + 1] >= 0xDC00 && text[units + 1] <= 0xDFFF;
+        units += pair ? 2 : 1;
+        ++count;
+    }
+    return text.substr(0, units);
+}
+
+}  // namespace
+
+TrayIcon::~TrayIcon() {
+    if (added_) notify(NIM_DELETE);
+    added_ = false;
+    if (image_) DestroyIcon(image_);
+}
+
+void TrayIcon::create(Wnd& owner, int iconId) {
+    owner_ = &owner;
+    registerClass(kWindowClass, 0);
+    // A top-level window that is never shown: message-only windows get no
+    // broadcasts, and "TaskbarCreated" is one.
+    createWindow(nullptr, nullptr, kWindowClass, WS_POPUP, WS_EX_TOOLWINDOW, at(0, 0, 0, 0).hidden());
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    image_ = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    tooltip_.clear();
+    added_ = notify(NIM_ADD);
+}
+
+bool TrayIcon::notify(DWORD message) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = handle();
+    data.uID = kIconId;
+    if (message != NIM_DELETE) {
+        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        data.uCallbackMessage = kCallbackMessage;
+        data.hIcon = image_;
+        std::copy(tooltip_.begin(), tooltip_.end(), data.szTip);
+    }
+    return platform::services().notifyIcon(message, data);
+}
+
+void TrayIcon::setHint(const std::string& hint) {
+    if (hint == this->hint()) return;
+    Wnd::setHint(hint);
+    tooltip_ = firstCharacters(platform::widen(hint), kTooltipLength);
+    if (!handle()) return;
+    SetWindowTextW(handle(), tooltip_.c_str());
+    if (added_) {
+        notify(NIM_MODIFY);
+    } else {
+        added_ = notify(NIM_ADD);
+    }
+}
+
+void TrayIcon::chooseDefault() {
+    if (!popupMenu) return;
+    for (MenuItem* item : popupMenu->items()) {
+        if (item->isDefault && item->enabled && !item->separator()) {
+            item->click();
+            return;
+        }
+    }
+}
+
+MenuItem* TrayIcon::trackSystemMenu(PopupMenu& menu, POINT at, HWND owner) {
+    HMENU built = menu.build();
+    UINT chosen = static_cast<UINT>(TrackPopupMenuEx(built, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
+                                                     at.x, at.y, owner, nullptr));
+    // The menu holds one entry per item, in the items' order.
+    MenuItem* item = nullptr;
+    int count = GetMenuItemCount(built);
+    for (int i = 0; chosen && i < count && static_cast<size_t>(i) < menu.items().size(); ++i) {
+        if (GetMenuItemID(built, i) == chosen) {
+            item = menu.items()[static_cast<size_t>(i)];
+            break;
+        }
+    }
+    DestroyMenu(built);
+    return item;
+}
+
+void TrayIcon::popupAt(POINT at) {
+    if (!popupMenu) return;
+    HWND active = GetActiveWindow();
+    if (!active && owner_) active = owner_->handle();
+    if (active) SendMessageW(active, WM_CANCELMODE, 0, 0);
+    // Without this the menu would not close when the user clicks elsewhere.
+    SetForegroundWindow(handle());
+    MenuItem* chosen = menuTracker ? menuTracker(*popupMenu, at, handle()) : trackSystemMenu(*popupMenu, at, handle());
+    SetForegroundWindow(handle());
+    PostMessageW(handle(), WM_NULL, 0, 0);
+    // The item runs after the menu is gone, so a window it shows keeps the foreground.
+    if (chosen) chosen->click();
+}
+
+void TrayIcon::mouseAction(UINT mouseMessage) {
+    switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+        marked_[Left] = true;
+        break;
+    case WM_RBUTTONDOWN:
+        marked_[Right] = true;
+        break;
+    case WM_MBUTTONDOWN:
+        marked_[Middle] = true;
+        break;
+    case WM_LBUTTONUP:
+        // A single left click does nothing.
+        marked_[Left] = false;
+        break;
+    case WM_MBUTTONUP:
+        marked_[Middle] = false;
+        break;
+    case WM_RBUTTONUP:
+        if (marked_[Right]) {
+            marked_[Right] = false;
+            POINT at{};
+            GetCursorPos(&at);
+            popupAt(at);
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+        chooseDefault();
+        break;
+    default:
+        // Movement, and the second press of a right or middle double-click: nothing.
+        break;
+    }
+}
+
+LRESULT TrayIcon::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kCallbackMessage) {
+        if (wParam == kIconId) runEvent([&] { mouseAction(static_cast<UINT>(LOWORD(lParam))); });
+        return 0;
+    }
+    if (msg == kQueryAdded) return added_ ? 1 : 0;
+    if (taskbarCreated_ && msg == taskbarCreated_) {
+        // The shell's notification area was made anew and holds no icon of ours.
+        added_ = notify(NIM_ADD);
+        return 0;
+    }
+    return Wnd::wndProc(msg, wParam, lParam);
+}
+
+}  // namespace ui

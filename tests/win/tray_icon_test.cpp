@@ -1,0 +1,298 @@
+// The tray icon on its own: what it hands the shell, the mouse rules driven by
+// its private message, the tooltip, a refused icon and a re-made notification area.
+#include "platform/ui/tray_icon.h"
+
+#include "app/resource.h"
+#include "platform/text.h"
+#include "platform/ui/form.h"
+#include "win_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NotifyCall {
+    DWORD message;
+    HWND hwnd;
+    UINT id;
+    UINT flags;
+    UINT callbackMessage;
+    HICON icon;
+    std::wstring tip;
+};
+
+// Records every Shell_NotifyIcon call instead of making it; refuses the next
+// `refuse` calls.
+class TrayServices : public wintest::WatchingServices {
+public:
+    TrayServices() : WatchingServices("C:\\murvane\\murvane.exe") {}
+
+    bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) override {
+        calls.push_back({message, data.hWnd, data.uID, data.uFlags, data.uCallbackMessage, data.hIcon, data.szTip});
+        if (refuse > 0) {
+            --refuse;
+            return false;
+        }
+        return true;
+    }
+
+    int count(DWORD message) const {
+        int n = 0;
+        for (const NotifyCall& c : calls) n += c.message == message ? 1 : 0;
+        return n;
+    }
+
+    std::vector<NotifyCall> calls;
+    int refuse = 0;
+};
+
+struct MenuShown {
+    POINT at;
+    HWND owner;
+    HWND captureWhileOpen;
+};
+
+class TrayIcon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wintest::recordedErrors().clear();
+        ui::FormArgs args;
+        args.clientWidth = 200;
+        args.clientHeight = 100;
+        args.caption = "owner";
+        owner.create(args);
+        restore.caption = "Восстановить";
+        restore.isDefault = true;
+        restore.onClick = [this](ui::Component*) { ++restored; };
+        change.caption = "Сменить картинку";
+        separator.caption = "-";
+        menu.add(restore);
+        menu.add(change);
+        menu.add(separator);
+        tray = std::make_unique<ui::TrayIcon>();
+        tray->popupMenu = &menu;
+        tray->menuTracker = [this](ui::PopupMenu& shown, POINT at, HWND ownerWindow) -> ui::MenuItem* {
+            EXPECT_EQ(&shown, &menu);
+            menus.push_back({at, ownerWindow, GetCapture()});
+            return choose;
+        };
+        tray->create(owner, IDI_MURVANE);
+    }
+
+    void TearDown() override { wintest::recordedErrors().clear(); }
+
+    // A mouse action over the icon, as the shell reports it.
+    void shell(UINT mouseMessage) {
+        SendMessageW(tray->handle(), ui::TrayIcon::kCallbackMessage, ui::TrayIcon::kIconId, mouseMessage);
+    }
+
+    TrayServices services;
+    platform::ScopedServices installed{services};
+    ui::Form owner;
+    ui::MenuItem restore, change, separator;
+    ui::PopupMenu menu;
+    std::unique_ptr<ui::TrayIcon> tray;
+    std::vector<MenuShown> menus;
+    ui::MenuItem* choose = nullptr;
+    int restored = 0;
+};
+
+TEST_F(TrayIcon, IsAddedWithItsWindowImageAndEmptyTooltipAndRemovedAtTheEnd) {
+    ASSERT_EQ(services.calls.size(), 1u);
+    const NotifyCall& add = services.calls[0];
+    EXPECT_EQ(add.message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(add.hwnd, tray->handle());
+    EXPECT_EQ(add.id, ui::TrayIcon::kIconId);
+    EXPECT_EQ(add.flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(add.callbackMessage, ui::TrayIcon::kCallbackMessage);
+    EXPECT_EQ(add.tip, L"");
+    ASSERT_NE(add.icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(add.icon, &info));
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, 16);
+    EXPECT_EQ(info.hbmColor ? mask.bmHeight : mask.bmHeight / 2, 16);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    // The window is never shown, and answers whether the shell holds the icon.
+    HWND window = tray->handle();
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(SendMessageW(window, ui::TrayIcon::kQueryAdded, 0, 0), 1);
+
+    tray.reset();
+    ASSERT_EQ(services.calls.size(), 2u);
+    EXPECT_EQ(services.calls[1].message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(services.calls[1].hwnd, window);
+    EXPECT_EQ(services.calls[1].id, ui::TrayIcon::kIconId);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(TrayIcon, MouseRules) {
+    struct Case {
+        const char* name;
+        std::vector<UINT> messages;
+        int menus;
+        int restored;
+    };
+    const Case cases[] = {
+        {"right press and release", {WM_RBUTTONDOWN, WM_RBUTTONUP}, 1, 0},
+        {"right release without a press", {WM_RBUTTONUP}, 0, 0},
+        {"right double-click", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP}, 1, 0},
+        {"left press, right release", {WM_LBUTTONDOWN, WM_RBUTTONUP}, 0, 0},
+        {"left single click", {WM_LBUTTONDOWN, WM_LBUTTONUP}, 0, 0},
+        {"left double-click", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, 0, 1},
+        {"middle click and double-click", {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_MBUTTONUP}, 0, 0},
+        {"movement", {WM_MOUSEMOVE, WM_MOUSEMOVE}, 0, 0},
+        {"two right clicks", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menus.clear();
+        restored = 0;
+        for (UINT m : c.messages) shell(m);
+        EXPECT_EQ(static_cast<int>(menus.size()), c.menus);
+        EXPECT_EQ(restored, c.restored);
+    }
+    // A message for another icon of the window is not ours.
+    SendMessageW(tray->handle(), ui::TrayIcon::kCallbackMessage, ui::TrayIcon::kIconId + 1, WM_LBUTTONDBLCLK);
+    EXPECT_EQ(restored, 0);
+}
+
+TEST_F(TrayIcon, MenuOpensWhereTheMouseIsAtTheReleaseAndCancelsTheMouseMode) {
+    owner.show();
+    SetActiveWindow(owner.handle());
+    SetCapture(owner.handle());
+    ASSERT_EQ(GetCapture(), owner.handle());
+
+    ASSERT_TRUE(SetCursorPos(100, 120));
+    shell(WM_RBUTTONDOWN);
+    ASSERT_TRUE(SetCursorPos(300, 250));
+    shell(WM_RBUTTONUP);
+
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].at.x, 300);
+    EXPECT_EQ(menus[0].at.y, 250);
+    EXPECT_EQ(menus[0].owner, tray->handle());
+    EXPECT_EQ(menus[0].captureWhileOpen, nullptr);
+}
+
+TEST_F(TrayIcon, ChosenItemRunsAfterTheMenuAndItsErrorIsReported) {
+    int runs = 0;
+    change.onClick = [&](ui::Component*) {
+        ++runs;
+        EXPECT_EQ(menus.size(), 1u);  // the menu was shown and is gone
+        throw std::runtime_error("Picture failed");
+    };
+    choose = &change;
+    shell(WM_RBUTTONDOWN);
+    shell(WM_RBUTTONUP);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Picture failed"});
+
+    // The icon goes on.
+    choose = nullptr;
+    shell(WM_RBUTTONDOWN);
+    shell(WM_RBUTTONUP);
+    EXPECT_EQ(menus.size(), 2u);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(TrayIcon, DoubleClickTakesTheFirstEnabledDefaultItem) {
+    int changed = 0;
+    change.onClick = [&](ui::Component*) { ++changed; };
+    change.isDefault = true;
+    restore.enabled = false;
+    shell(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(restored, 0);
+    EXPECT_EQ(changed, 1);
+
+    change.enabled = false;
+    shell(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(menus.empty());
+}
+
+TEST_F(TrayIcon, TooltipIsTheFirst63CharactersOfTheHint) {
+    // 70 Cyrillic characters: 140 bytes of UTF-8.
+    std::string hint = "Murvane  ver 1.1  -  ";
+    while (platform::widen(hint).size() < 70) hint += "ж";
+    tray->setHint(hint);
+    ASSERT_EQ(services.calls.size(), 2u);
+    const NotifyCall& modify = services.calls[1];
+    EXPECT_EQ(modify.message, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_EQ(modify.hwnd, tray->handle());
+    EXPECT_EQ(modify.flags & NIF_TIP, static_cast<UINT>(NIF_TIP));
+    EXPECT_EQ(modify.tip, platform::widen(hint).substr(0, 63));
+    EXPECT_EQ(wintest::windowText(tray->handle()), platform::narrow(modify.tip));
+
+    // Exactly 63 characters are kept whole; a character beyond the BMP counts once.
+    std::string exact(62, 'a');
+    exact += "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+    tray->setHint(exact + "tail");
+    EXPECT_EQ(services.calls.back().tip, platform::widen(exact));
+
+    tray->setHint("Murvane  ver 1.1");
+    EXPECT_EQ(services.calls.back().tip, L"Murvane  ver 1.1");
+}
+
+TEST_F(TrayIcon, SameHintAgainChangesNothing) {
+    tray->setHint("");  // the hint it starts with
+    EXPECT_EQ(services.calls.size(), 1u);
+    tray->setHint("Murvane  ver 1.1");
+    tray->setHint("Murvane  ver 1.1");
+    EXPECT_EQ(services.count(NIM_MODIFY), 1);
+    tray->setHint("Murvane  ver 1.1  -  a.jpg");
+    EXPECT_EQ(services.count(NIM_MODIFY), 2);
+}
+
+TEST_F(TrayIcon, RefusedIconIsAddedAtTheNextHintChange) {
+    tray.reset();
+    services.calls.clear();
+    services.refuse = 1;
+    tray = std::make_unique<ui::TrayIcon>();
+    tray->create(owner, IDI_MURVANE);
+    EXPECT_FALSE(tray->added());
+    EXPECT_EQ(SendMessageW(tray->handle(), ui::TrayIcon::kQueryAdded, 0, 0), 0);
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+
+    tray->setHint("Murvane  ver 1.1");
+    ASSERT_EQ(services.calls.size(), 2u);
+    EXPECT_EQ(services.calls[1].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(services.calls[1].tip, L"Murvane  ver 1.1");
+    EXPECT_TRUE(tray->added());
+    EXPECT_EQ(SendMessageW(tray->handle(), ui::TrayIcon::kQueryAdded, 0, 0), 1);
+
+    tray->setHint("other");
+    EXPECT_EQ(services.calls.back().message, static_cast<DWORD>(NIM_MODIFY));
+}
+
+TEST_F(TrayIcon, NeverAddedIconIsNotRemoved) {
+    tray.reset();
+    services.calls.clear();
+    services.refuse = 1;
+    tray = std::make_unique<ui::TrayIcon>();
+    tray->create(owner, IDI_MURVANE);
+    tray.reset();
+    ASSERT_EQ(services.calls.size(), 1u);
+    EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
+}
+
+TEST_F(TrayIcon, ComesBackWhenTheShellMakesItsNotificationAreaAnew) {
+    tray->setHint("Murvane  ver 1.1");
+    services.calls.clear();
+    SendMessageW(tray->handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    ASSERT_EQ(services.calls.size(), 1u);
+    EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(services.calls[0].tip, L"Murvane  ver 1.1");
+    EXPECT_EQ(services.calls[0].callbackMessage, ui::TrayIcon::kCallbackMessage);
+    EXPECT_NE(services.calls[0].icon, nullptr);
+}
+
+}  // namespace
