@@ -1,0 +1,88 @@
+// The change at start of the real program: with "change" stored on, the entry
+// after the stored one becomes the wallpaper bitmap beside the executable and
+// the user's wallpaper in the registry, and the list shows it selected.
+#include "e2e/driver.h"
+
+#include "app/control_ids.h"
+#include "platform/text.h"
+#include "win/pictures_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::narrow;
+using platform::widen;
+
+const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+
+std::string registryWallpaper() {
+    wchar_t buffer[1024];
+    DWORD size = sizeof buffer;
+    if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", RRF_RT_REG_SZ, nullptr, buffer, &size) !=
+        ERROR_SUCCESS)
+        return "<none>";
+    return narrow(buffer);
+}
+
+void setRegistryWallpaper(const std::wstring& value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", REG_SZ, value.c_str(),
+                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    return CompareStringOrdinal(widen(a).c_str(), -1, widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+TEST(RotationE2e, ChangeAtStartAppliesTheEntryAfterTheStoredOne) {
+    const char* names[] = {"a.bmp", "b.bmp", "c.bmp"};
+    struct Case {
+        int stored;
+        int shown;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 0}}) {
+        SCOPED_TRACE("Selected=" + std::to_string(c.stored));
+        e2e::TempDir dir;
+        e2e::TempDir pics;
+        std::string bytes[3];
+        for (int i = 0; i < 3; ++i) {
+            bytes[i] = pictures_test::makeBmp(4 + i, 4 + i);  // sizes tell them apart
+            e2e::writeFile(pics.file(names[i]), bytes[i]);
+        }
+        e2e::App app(dir.path());
+        const std::string ini = app.iniPath();
+        WritePrivateProfileStringA("Option", "change", "1", ini.c_str());
+        WritePrivateProfileStringA("Option", "fpath", pics.path().substr(0, pics.path().size() - 1).c_str(),
+                                   ini.c_str());
+        WritePrivateProfileStringA("Option", "Selected", std::to_string(c.stored).c_str(), ini.c_str());
+        setRegistryWallpaper(L"before the test");
+
+        app.start();
+        ASSERT_NE(app.mainWindow(), nullptr);
+        const std::string bmp = dir.file("murvane.bmp");
+        const HWND list = app.control(IDC_FLBOX);
+        EXPECT_TRUE(e2e::waitUntil(
+            [&] {
+                return e2e::fileExists(bmp) && e2e::readFile(bmp) == bytes[c.shown] &&
+                       sameText(registryWallpaper(), bmp) &&
+                       SendMessageW(list, LB_GETCURSEL, 0, 0) == c.shown;
+            },
+            20s))
+            << "bitmap there: " << e2e::fileExists(bmp) << ", registry: " << registryWallpaper()
+            << ", selected: " << SendMessageW(list, LB_GETCURSEL, 0, 0);
+        EXPECT_EQ(app.waitForMessageBox(0ms).hwnd, nullptr);
+
+        // Esc closes and saves: the rotation goes on from the picture shown.
+        e2e::pressKey(app.mainWindow(), VK_ESCAPE);
+        ASSERT_TRUE(app.waitForExit(20s));
+        EXPECT_EQ(e2e::iniValue(ini, "Selected"), std::to_string(c.shown));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+// The exit countdown on the real main window: armed by the start-up routine
+// from the stored settings, driven tick by tick through Timer1, cancelled,
+// restarted by "Применить настройки", and what a failed save at its end leaves.
+// The timers are only recorded, never made: every tick here is fired by the test.
+#include "win_test_support.h"
+
+#include "app/main_form.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "platform/ui/form.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::narrow;
+using platform::widen;
+
+std::string message(long long seconds) {
+    return "Программа будет закрыта через " + std::to_string(seconds) + " секунд.";
+}
+
+// Stands in for the application object: the form is its main window, and the
+// end of the program is only counted.
+class RecordingHost : public ui::FormHost {
+public:
+    RecordingHost() : previous_(ui::formHost()) { ui::setFormHost(this); }
+    ~RecordingHost() override { ui::setFormHost(previous_); }
+
+    HWND ownerWindow() const override { return nullptr; }
+    void formCreated(ui::Form&) override {}
+    void formDestroyed(ui::Form& form) override {
+        if (&form == main) main = nullptr;
+    }
+    void formVisibilityChanged(ui::Form&) override {}
+    bool isMainForm(const ui::Form& form) const override { return &form == main; }
+    void terminate() override { ++terminations; }
+    void minimize() override {}
+
+    ui::Form* main = nullptr;
+    int terminations = 0;
+
+private:
+    ui::FormHost* previous_;
+};
+
+class SaveBreakingServices : public wintest::WatchingServices {
+public:
+    using WatchingServices::WatchingServices;
+    bool profileWrite(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& value) override {
+        if (writesFail) return false;
+        return WatchingServices::profileWrite(file, section, key, value);
+    }
+    bool writesFail = false;
+};
+
+// The process's current directory, put back at the end (the folder list moves it).
+class KeepCurrentDirectory {
+public:
+    KeepCurrentDirectory() {
+        wchar_t buffer[MAX_PATH + 1];
+        GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+        saved_ = buffer;
+    }
+    ~KeepCurrentDirectory() { SetCurrentDirectoryW(saved_.c_str()); }
+
+private:
+    std::wstring saved_;
+};
+
+class CountdownExit : public ::testing::Test {
+protected:
+    void SetUp() override { wintest::recordedErrors().clear(); }
+
+    void TearDown() override {
+        Form1 = nullptr;
+        form.reset();
+    }
+
+    std::string iniPath() const { return exe.path() + "Murvane.ini"; }
+
+    // Stores the keys (fpath: the empty executable folder unless given) and
+    // creates the main window, whose construction runs the start-up routine.
+    void start(std::vector<std::pair<std::string, std::string>> keys) {
+        Form1 = nullptr;
+        form.reset();
+        DeleteFileW(widen(iniPath()).c_str());
+        keys.insert(keys.begin(), {"fpath", exe.path().substr(0, exe.path().size() - 1)});
+        for (const auto& [key, value] : keys)
+            WritePrivateProfileStringW(L"Option", widen(key).c_str(), widen(value).c_str(), widen(iniPath()).c_str());
+        services.timerCalls.clear();
+        host.terminations = 0;
+        form = std::make_unique<TForm1>();
+        host.main = form.get();
+        Form1 = form.get();
+    }
+
+    std::string stored(const std::string& key) const {
+        wchar_t buffer[256];
+        DWORD n = GetPrivateProfileStringW(L"Option", widen(key).c_str(), L"<missing>", buffer, 256,
+                                           widen(iniPath()).c_str());
+        return narrow(buffer, static_cast<int>(n));
+    }
+
+    // Timer1's calls to the system from index `from` of the record on.
+    std::vector<wintest::TimerCall> countdownTimerCalls(std::size_t from = 0) const {
+        std::vector<wintest::TimerCall> calls;
+        for (std::size_t i = from; i < services.timerCalls.size(); ++i)
+            if (services.timerCalls[i].hwnd == form->Timer1.handle()) calls.push_back(services.timerCalls[i]);
+        return calls;
+    }
+
+    // A tick as the system delivers it: through the event dispatcher.
+    void systemTick() { SendMessageW(form->Timer1.handle(), WM_TIMER, ui::Timer::timerId(), 0); }
+
+    void expectCounting(const std::string& label) {
+        EXPECT_TRUE(form->Timer1.enabled());
+        EXPECT_EQ(form->Timer1.interval(), 1000u);
+        const auto calls = countdownTimerCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_TRUE(calls.back().set);
+        EXPECT_EQ(calls.back().milliseconds, 1000u);
+        EXPECT_FALSE(form->CB_Close.enabled());
+        EXPECT_FALSE(form->RxSpin_Sec.enabled());
+        EXPECT_FALSE(form->Lab_Sec.enabled());
+        EXPECT_TRUE(form->Lab_Close.enabled());
+        EXPECT_EQ(form->Lab_Close.text(), label);
+        EXPECT_TRUE(form->Pan_Cancel.enabled());
+        EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 0, 128));
+    }
+
+    // The state after a cancel: everything of the countdown usable again.
+    void expectCancelled(const std::string& label) {
+        EXPECT_FALSE(form->Timer1.enabled());
+        const auto calls = countdownTimerCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_FALSE(calls.back().set) << "the system timer is still running";
+        EXPECT_TRUE(form->CB_Close.enabled());
+        EXPECT_TRUE(form->RxSpin_Sec.enabled());
+        EXPECT_TRUE(form->Lab_Sec.enabled());
+        EXPECT_FALSE(form->Lab_Close.enabled());
+        EXPECT_EQ(form->Lab_Close.text(), label);
+        EXPECT_FALSE(form->Pan_Cancel.enabled());
+        EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 128, 128));
+    }
+
+    wintest::TempFolder exe;
+    SaveBreakingServices services{exe.path() + "murvane.exe"};
+    platform::ScopedServices installed{services};
+    KeepCurrentDirectory keepDirectory;
+    RecordingHost host;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(CountdownExit, CountsDownFromTheStoredSecondsAndTheLastTickClosesAndSaves) {
+    struct Case {
+        const char* sec;
+        int from;
+    };
+    const Case cases[] = {{"7", 7}, {"60", 60}, {"3", 5}, {"1000", 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("sec=") + c.sec);
+        start({{"close", "1"}, {"sec", c.sec}});
+        ASSERT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+        EXPECT_EQ(SecLeft, c.from);
+        expectCounting(message(c.from));
+
+        for (int left = c.from - 1; left >= 1; --left) {
+            form->Timer1.tick();
+            if (form->Lab_Close.text() != message(left)) {
+                ADD_FAILURE() << "after " << c.from - left << " ticks: " << form->Lab_Close.text();
+                break;
+            }
+        }
+        EXPECT_EQ(host.terminations, 0);
+        EXPECT_TRUE(form->Timer1.enabled());
+
+        // What gets saved is the live state at the end, not what was loaded.
+        ASSERT_TRUE(DeleteFileW(widen(iniPath()).c_str()));
+        form->CB_Random.setChecked(true);
+        form->Timer1.tick();
+        EXPECT_EQ(host.terminations, 1);
+        EXPECT_EQ(stored("close"), "1");
+        EXPECT_EQ(stored("sec"), std::to_string(c.from));
+        EXPECT_EQ(stored("random"), "1");
+    }
+}
+
+TEST_F(CountdownExit, CancelStopsTheCountAndShowsTheFullValue) {
+    start({{"close", "1"}, {"sec", "10"}});
+    for (int i = 0; i < 3; ++i) form->Timer1.tick();
+    ASSERT_EQ(form->Lab_Close.text(), message(7));
+
+    form->Pan_Cancel.click();
+    expectCancelled(message(10));
+    EXPECT_EQ(SecLeft, 7);
+    EXPECT_EQ(host.terminations, 0);
+
+    // Toggling the box afterwards only follows with the field.
+    const std::size_t mark = services.timerCalls.size();
+    form->CB_Close.setChecked(false);
+    EXPECT_FALSE(form->RxSpin_Sec.enabled());
+    form->CB_Close.setChecked(true);
+    EXPECT_TRUE(form->RxSpin_Sec.enabled());
+    EXPECT_FALSE(form->Timer1.enabled());
+    EXPECT_TRUE(countdownTimerCalls(mark).empty());
+
+    // Applying starts it again from the field's value.
+    form->Pan_Aply.click();
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    expectCounting(message(10));
+    form->Timer1.tick();
+    EXPECT_EQ(form->Lab_Close.text(), message(9));
+}
+
+TEST_F(CountdownExit, ApplyWhileCountingStartsOverWithAFreshPeriod) {
+    start({{"close", "1"}, {"sec", "10"}});
+    for (int i = 0; i < 4; ++i) form->Timer1.tick();
+    ASSERT_EQ(form->Lab_Close.text(), message(6));
+
+    const std::size_t mark = services.timerCalls.size();
+    form->Pan_Aply.click();
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    // The running system timer was dropped and a new one-second one made.
+    const auto calls = countdownTimerCalls(mark);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_FALSE(calls.front().set);
+    EXPECT_TRUE(calls.back().set);
+    EXPECT_EQ(calls.back().milliseconds, 1000u);
+    EXPECT_EQ(SecLeft, 10);
+    expectCounting(message(6));  // the label waits for the next tick
+
+    for (int left = 9; left >= 1; --left) {
+        form->Timer1.tick();
+        EXPECT_EQ(form->Lab_Close.text(), message(left));
+    }
+    EXPECT_EQ(host.terminations, 0);
+    form->Timer1.tick();
+    EXPECT_EQ(host.terminations, 1);
+}
+
+TEST_F(CountdownExit, CheckingChangeTimeWhileCountingLeavesTheTimerAlone) {
+    enum class Then { RunOut, Cancel, Apply };
+    for (Then then : {Then::RunOut, Then::Cancel, Then::Apply}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        start({{"close", "1"}, {"sec", "6"}});
+        form->Timer1.tick();
+        form->Timer1.tick();
+        const std::size_t mark = services.timerCalls.size();
+
+        form->CB_ChangeTime.setChecked(true);
+        EXPECT_FALSE(form->CB_Close.checked());
+        EXPECT_FALSE(form->CB_Close.enabled());
+        EXPECT_FALSE(form->RxSpin_Sec.enabled());
+        EXPECT_FALSE(form->Lab_Sec.enabled());
+        EXPECT_TRUE(form->Timer1.enabled());
+        EXPECT_TRUE(countdownTimerCalls(mark).empty());
+        EXPECT_TRUE(form->Pan_Cancel.enabled());
+        form->Timer1.tick();
+        EXPECT_EQ(form->Lab_Close.text(), message(3));
+
+        switch (then) {
+        case Then::RunOut:
+            form->Timer1.tick();
+            form->Timer1.tick();
+            EXPECT_EQ(host.terminations, 0);
+            form->Timer1.tick();
+            EXPECT_EQ(host.terminations, 1);
+            EXPECT_EQ(stored("changetime"), "1");
+            EXPECT_EQ(stored("close"), "0");
+            break;
+        case Then::Cancel:
+            form->Pan_Cancel.click();
+            expectCancelled(message(6));
+            EXPECT_FALSE(form->CB_Close.checked());
+            break;
+        case Then::Apply:
+            // CB_Close is no longer checked: the countdown stays stopped, and its
+            // label and button keep the look they had.
+            form->Pan_Aply.click();
+            EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+            EXPECT_FALSE(form->Timer1.enabled());
+            EXPECT_TRUE(form->Lab_Close.enabled());
+            EXPECT_EQ(form->Lab_Close.text(), message(3));
+            EXPECT_TRUE(form->Pan_Cancel.enabled());
+            EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 0, 128));
+            break;
+        }
+    }
+}
+
+TEST_F(CountdownExit, FailedSaveAtTheEndStopsTheCountdownAndIsReported) {
+    start({{"close", "1"}, {"sec", "5"}});
+    for (int i = 0; i < 4; ++i) systemTick();
+    ASSERT_EQ(form->Lab_Close.text(), message(1));
+
+    services.writesFail = true;
+    systemTick();
+    ASSERT_EQ(wintest::recordedErrors().size(), 1u);
+    EXPECT_EQ(wintest::recordedErrors()[0], "Unable to write to " + iniPath());
+    EXPECT_EQ(host.terminations, 0);
+    // No second attempt and no second message while the first is open.
+    expectCancelled(message(5));
+
+    // Once the file can be written, applying arms it again and it ends the program.
+    services.writesFail = false;
+    form->Pan_Aply.click();
+    expectCounting(message(5));
+    for (int i = 0; i < 5; ++i) systemTick();
+    EXPECT_EQ(host.terminations, 1);
+    EXPECT_EQ(wintest::recordedErrors().size(), 1u);
+}
+
+TEST_F(CountdownExit, NoTimerToGiveLeavesTheControlsIdle) {
+    services.timersAvailable = false;
+    start({{"close", "1"}, {"sec", "8"}});
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Not enough timers available"});
+    EXPECT_FALSE(form->Lab_Close.enabled());
+    EXPECT_FALSE(form->Pan_Cancel.enabled());
+    EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 128, 128));
+}
+
+TEST_F(CountdownExit, CloseBoxOnlyEnablesTheSecondsField) {
+    start({{"close", "0"}, {"sec", "30"}});
+    EXPECT_FALSE(form->RxSpin_Sec.enabled());
+    EXPECT_FALSE(form->Timer1.enabled());
+    EXPECT_EQ(form->Lab_Close.text(), message(30));
+
+    form->CB_Close.setChecked(true);
+    EXPECT_TRUE(form->RxSpin_Sec.enabled());
+    form->CB_Close.setChecked(false);
+    EXPECT_FALSE(form->RxSpin_Sec.enabled());
+    EXPECT_FALSE(form->Timer1.enabled());
+    EXPECT_TRUE(countdownTimerCalls().empty() || !countdownTimerCalls().back().set);
+    EXPECT_FALSE(form->Pan_Cancel.enabled());
+
+    // The periodic change wins over a stored timed exit.
+    start({{"close", "1"}, {"changetime", "1"}, {"sec", "30"}});
+    EXPECT_FALSE(form->CB_Close.checked());
+    EXPECT_FALSE(form->CB_Close.enabled());
+    EXPECT_FALSE(form->RxSpin_Sec.enabled());
+    EXPECT_FALSE(form->Timer1.enabled());
+    EXPECT_FALSE(form->Pan_Cancel.enabled());
+}
+
+TEST_F(CountdownExit, LabelFollowsTheFieldAsItIsTyped) {
+    start({{"close", "0"}, {"sec", "30"}});
+    form->CB_Close.setChecked(true);
+    form->show();
+    const HWND edit = form->RxSpin_Sec.handle();
+    form->RxSpin_Sec.setFocus();
+
+    struct Step {
+        const char* keys;  // "\b" erases the last character
+        const char* text;  // the field afterwards
+        int shown;
+    };
+    form->RxSpin_Sec.setText("");
+    EXPECT_EQ(form->Lab_Close.text(), message(5));
+    const Step steps[] = {
+        {"1", "1", 1}, {"2", "12", 12}, {"0", "120", 120}, {"\b", "12", 12},
+        {"\b\b", "", 5}, {"-", "-", 5}, {"3", "-3", -3}, {"\b\b9", "9", 9}, {"99", "999", 999},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        wintest::type(edit, s.keys);
+        EXPECT_EQ(form->RxSpin_Sec.text(), s.text);
+        EXPECT_EQ(form->Lab_Close.text(), message(s.shown));
+    }
+
+    // Leaving the field clamps the value, and the label follows.
+    form->CB_Close.setFocus();
+    EXPECT_EQ(form->RxSpin_Sec.text(), "900");
+    EXPECT_EQ(form->Lab_Close.text(), message(900));
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    form->hide();
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// The picture rotation on the real main window: the order of the changes, the
+// random pick, what an empty list, a vanished file and a broken picture do,
+// and the rotation timer Timer2, which only the start-up routine times.
+// The timers, the desktop and the registry are only recorded, never touched.
+#include "win_test_support.h"
+
+#include "app/main_form.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "platform/ui/form.h"
+#include "win/pictures_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::narrow;
+using platform::widen;
+using pictures_test::makeBmp;
+using pictures_test::readFile;
+using pictures_test::writeFile;
+
+class DesktopServices : public wintest::WatchingServices {
+public:
+    using WatchingServices::WatchingServices;
+
+    bool setDeskWallpaper(const std::string& path) override {
+        wallpapers.push_back(path);
+        return true;
+    }
+    bool regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
+                        const std::string& value, bool, bool) override {
+        if (root == platform::RegRoot::CurrentUser && key == "Control Panel\\Desktop" && name == "Wallpaper")
+            registryWallpapers.push_back(value);
+        return true;
+    }
+    int displayBitsPerPixel() override { return 32; }
+    std::uint32_t millisecondsSinceMidnightUtc() override {
+        const std::uint32_t now = clock;
+        clock += clockStep;
+        return now;
+    }
+
+    std::vector<std::string> wallpapers;
+    std::vector<std::string> registryWallpapers;
+    std::uint32_t clock = 45'296'789;  // 12:34:56.789
+    std::uint32_t clockStep = 1;
+};
+
+class KeepCurrentDirectory {
+public:
+    KeepCurrentDirectory() {
+        wchar_t buffer[MAX_PATH + 1];
+        GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+        saved_ = buffer;
+    }
+    ~KeepCurrentDirectory() { SetCurrentDirectoryW(saved_.c_str()); }
+
+private:
+    std::wstring saved_;
+};
+
+class Rotation : public ::testing::Test {
+protected:
+    void SetUp() override { wintest::recordedErrors().clear(); }
+
+    void TearDown() override {
+        Form1 = nullptr;
+        form.reset();
+    }
+
+    std::string picsFolder() const { return pics.path().substr(0, pics.path().size() - 1); }
+    std::string wallpaperBmp() const { return exe.path() + "murvane.bmp"; }
+
+    // Puts bitmaps of distinct sizes into the picture folder, so that the
+    // wallpaper bitmap tells which one was applied.
+    void makePictures(const std::vector<std::string>& names) {
+        int size = 4;
+        for (const std::string& name : names) {
+            writeFile(pics.path() + name, makeBmp(size, size));
+            ++size;
+        }
+    }
+
+    // Stores the keys (the picture folder as fpath) and creates the main window,
+    // whose construction runs the start-up routine.
+    void start(std::vector<std::pair<std::string, std::string>> keys) {
+        Form1 = nullptr;
+        form.reset();
+        const std::string ini = exe.path() + "Murvane.ini";
+        DeleteFileW(widen(ini).c_str());
+        DeleteFileW(widen(wallpaperBmp()).c_str());
+        keys.insert(keys.begin(), {"fpath", picsFolder()});
+        for (const auto& [key, value] : keys)
+            WritePrivateProfileStringW(L"Option", widen(key).c_str(), widen(value).c_str(), widen(ini).c_str());
+        services.timerCalls.clear();
+        services.wallpapers.clear();
+        services.registryWallpapers.clear();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+    }
+
+    // The picture now in the wallpaper bitmap, by its content; "" when none.
+    std::string applied() const {
+        if (!pictures_test::exists(wallpaperBmp())) return "";
+        const std::string bytes = readFile(wallpaperBmp());
+        for (int i = 0; i < form->FLBox.count(); ++i) {
+            const std::string path = pics.path() + form->FLBox.item(i);
+            if (pictures_test::exists(path) && readFile(path) == bytes) return form->FLBox.item(i);
+        }
+        return "?";
+    }
+
+    std::vector<wintest::TimerCall> rotationTimerCalls(std::size_t from = 0) const {
+        std::vector<wintest::TimerCall> calls;
+        for (std::size_t i = from; i < services.timerCalls.size(); ++i)
+            if (services.timerCalls[i].hwnd == form->Timer2.handle()) calls.push_back(services.timerCalls[i]);
+        return calls;
+    }
+
+    // A tick as the system delivers it: through the event dispatcher.
+    void systemTick() { SendMessageW(form->Timer2.handle(), WM_TIMER, ui::Timer::timerId(), 0); }
+
+    wintest::TempFolder exe;
+    wintest::TempFolder pics;
+    DesktopServices services{exe.path() + "murvane.exe"};
+    platform::ScopedServices installed{services};
+    KeepCurrentDirectory keepDirectory;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Rotation, TimerPeriodComesFromTheMinutesWhenAPictureIsSelected) {
+    makePictures({"a.bmp", "b.bmp"});
+    struct Case {
+        const char* min;
+        const char* selected;
+        bool runs;
+        UINT period;
+    };
+    const Case cases[] = {
+        {"20", "0", true, 1'200'000}, {"1", "1", true, 60'000},     {"720", "0", true, 43'200'000},
+        {"0", "0", true, 60'000},     {"999", "0", true, 43'200'000}, {"20", "-1", false, 0},
+        {"20", "7", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("min=") + c.min + " Selected=" + c.selected);
+        start({{"changetime", "1"}, {"min", c.min}, {"Selected", c.selected}});
+        EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+        EXPECT_EQ(form->Timer2.enabled(), c.runs);
+        const auto calls = rotationTimerCalls();
+        if (c.runs) {
+            EXPECT_EQ(form->Timer2.interval(), c.period);
+            ASSERT_FALSE(calls.empty());
+            EXPECT_TRUE(calls.back().set);
+            EXPECT_EQ(calls.back().milliseconds, c.period);
+        } else {
+            EXPECT_TRUE(calls.empty() || !calls.back().set);
+        }
+        EXPECT_EQ(services.wallpapers.size(), 0u);
+    }
+
+    // A selected file that is gone by the start counts as no selection.
+    ASSERT_TRUE(DeleteFileW(widen(pics.path() + "a.bmp").c_str()));
+    start({{"changetime", "1"}, {"min", "20"}, {"Selected", "0"}});
+    EXPECT_FALSE(form->Timer2.enabled());
+}
+
+TEST_F(Rotation, TickAppliesTheNextPictureAndTheTimerKeepsItsPeriod) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp"});
+    start({{"changetime", "1"}, {"min", "20"}, {"Selected", "0"}});
+    ASSERT_TRUE(form->Timer2.enabled());
+    const std::size_t mark = services.timerCalls.size();
+
+    form->Timer2.tick();
+    EXPECT_EQ(form->FLBox.itemIndex(), 1);
+    EXPECT_EQ(applied(), "b.bmp");
+    EXPECT_EQ(services.wallpapers, std::vector<std::string>{wallpaperBmp()});
+    EXPECT_EQ(services.registryWallpapers, std::vector<std::string>{wallpaperBmp()});
+    EXPECT_EQ(form->text(), "Murvane  ver 1.1  -  b.bmp");
+
+    // The tray menu's change does not move the timer either.
+    form->N_ChangeClick(&form->N_Change);
+    EXPECT_EQ(form->FLBox.itemIndex(), 2);
+    EXPECT_EQ(applied(), "c.bmp");
+    EXPECT_EQ(services.wallpapers.size(), 2u);
+
+    EXPECT_TRUE(rotationTimerCalls(mark).empty());
+    EXPECT_TRUE(form->Timer2.enabled());
+    EXPECT_EQ(form->Timer2.interval(), 1'200'000u);
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
+TEST_F(Rotation, SequentialChangesFollowTheListAndWrapAround) {
+    makePictures({"a.bmp", "B.bmp", "c.bmp"});
+    struct Case {
+        const char* selected;
+        std::vector<int> then;
+    };
+    const Case cases[] = {
+        {"-1", {0, 1, 2, 0}},
+        {"0", {1, 2, 0, 1}},
+        {"2", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Selected=") + c.selected);
+        start({{"Selected", c.selected}});
+        for (int expected : c.then) {
+            form->N_ChangeClick(nullptr);
+            EXPECT_EQ(form->FLBox.itemIndex(), expected);
+            EXPECT_EQ(applied(), form->FLBox.item(expected));
+        }
+        EXPECT_EQ(services.wallpapers.size(), c.then.size());
+        EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(Rotation, OneEntryIsAppliedAgainAtEveryChange) {
+    makePictures({"only.bmp"});
+    for (const char* random : {"0", "1"}) {
+        SCOPED_TRACE(std::string("random=") + random);
+        start({{"random", random}, {"Selected", "0"}});
+        for (std::size_t n = 1; n <= 3; ++n) {
+            form->N_ChangeClick(nullptr);
+            EXPECT_EQ(form->FLBox.itemIndex(), 0);
+            EXPECT_EQ(applied(), "only.bmp");
+            EXPECT_EQ(services.wallpapers.size(), n);
+        }
+    }
+}
+
+TEST_F(Rotation, EmptyListChangesNothing) {
+    for (const char* random : {"0", "1"}) {
+        SCOPED_TRACE(std::string("random=") + random);
+        start({{"random", random}});
+        ASSERT_EQ(form->FLBox.count(), 0);
+        const std::string caption = form->text();
+        form->N_ChangeClick(nullptr);
+        systemTick();
+        EXPECT_EQ(form->FLBox.itemIndex(), -1);
+        EXPECT_EQ(form->text(), caption);
+        EXPECT_TRUE(services.wallpapers.empty());
+        EXPECT_FALSE(pictures_test::exists(wallpaperBmp()));
+        EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(Rotation, VanishedFileIsPassedSilently) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp"});
+    start({{"Selected", "0"}});
+    ASSERT_TRUE(DeleteFileW(widen(pics.path() + "b.bmp").c_str()));
+
+    form->N_ChangeClick(nullptr);
+    EXPECT_EQ(form->FLBox.itemIndex(), 1);
+    EXPECT_TRUE(services.wallpapers.empty());
+    EXPECT_FALSE(pictures_test::exists(wallpaperBmp()));
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+
+    form->N_ChangeClick(nullptr);
+    EXPECT_EQ(form->FLBox.itemIndex(), 2);
+    EXPECT_EQ(applied(), "c.bmp");
+}
+
+TEST_F(Rotation, FailingPreviewStopsBeforeTheWallpaperAndTheTimerGoesOn) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp"});
+    writeFile(pics.path() + "b.bmp", "not a bitmap");
+    start({{"changetime", "1"}, {"min", "5"}, {"Selected", "0"}});
+    ASSERT_TRUE(form->Timer2.enabled());
+    const std::size_t mark = services.timerCalls.size();
+
+    systemTick();
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Bitmap image is not valid"});
+    EXPECT_EQ(form->FLBox.itemIndex(), 1);
+    EXPECT_TRUE(services.wallpapers.empty());
+    EXPECT_FALSE(pictures_test::exists(wallpaperBmp()));
+
+    systemTick();
+    EXPECT_EQ(wintest::recordedErrors().size(), 1u);
+    EXPECT_EQ(form->FLBox.itemIndex(), 2);
+    EXPECT_EQ(applied(), "c.bmp");
+    EXPECT_TRUE(form->Timer2.enabled());
+    EXPECT_TRUE(rotationTimerCalls(mark).empty());
+}
+
+TEST_F(Rotation, RandomPicksComeFromTheClockAndCoverTheListEvenly) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp"});
+    start({{"random", "1"}, {"Selected", "0"}});
+
+    // A clock that moves: every entry, the selected one included, about a third of the time.
+    constexpr int kChanges = 300;
+    std::map<int, int> hits;
+    for (int i = 0; i < kChanges; ++i) {
+        form->N_ChangeClick(nullptr);
+        const int index = form->FLBox.itemIndex();
+        ++hits[index];
+        if (applied() != form->FLBox.item(index)) {
+            ADD_FAILURE() << "change " << i << " selected " << index << " but applied " << applied();
+            break;
+        }
+    }
+    ASSERT_EQ(hits.size(), 3u);
+    for (const auto& [index, count] : hits) {
+        EXPECT_GE(index, 0);
+        EXPECT_GT(count, kChanges / 3 - 35) << "entry " << index;
+        EXPECT_LT(count, kChanges / 3 + 35) << "entry " << index;
+    }
+
+    // The generator is seeded from the clock before every pick: a clock that
+    // stands still gives the same entry every time.
+    services.clockStep = 0;
+    form->N_ChangeClick(nullptr);
+    const int first = form->FLBox.itemIndex();
+    for (int i = 0; i < 5; ++i) {
+        form->N_ChangeClick(nullptr);
+        EXPECT_EQ(form->FLBox.itemIndex(), first);
+    }
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
+}  // namespace
