@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds murvane.exe, starts it under Wine in a 1024x768 virtual desktop on a
+# private Xvfb, and saves a picture of its main window to docs/main-window.png.
+#   scripts/screenshot-main.sh [build-dir]     (default: build/mingw)
+# The program runs from a temporary copy of its folder, in a Wine prefix of its
+# own inside the build folder, so nothing of a real run or of the tests is touched.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath -m "${1:-$here/build/mingw}")
+out=$here/docs/main-window.png
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake --preset mingw -B "$build" >/dev/null
+fi
+cmake --build "$build" -j2 --target murvane
+
+prefix=$build/screenshot-wineprefix
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+for n in $(seq 140 179); do
+  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  break
+done
+[ -n "$xvfb_pid" ] || { echo "screenshot: no free X display" >&2; exit 1; }
+
+cp "$build/murvane.exe" "$work/"
+# A small helper that reports where the main window is: the window whose
+# caption starts with the application title and that has controls.
+cat >"$work/findwin.c" <<'C'
+#include <windows.h>
+#include <stdio.h>
+#include <wchar.h>
+static HWND found;
+static BOOL CALLBACK each(HWND w, LPARAM unused) {
+    wchar_t text[256];
+    (void)unused;
+    GetWindowTextW(w, text, 256);
+    if (wcsncmp(text, L"Murvane  ver 1.1", 16) == 0 && GetWindow(w, GW_CHILD) && IsWindowVisible(w)) {
+        found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+int main(void) {
+    for (int i = 0; i < 300 && !found; ++i) {
+        EnumWindows(each, 0);
+        if (!found) Sleep(100);
+    }
+    FILE* f = fopen("rect.txt", "w");
+    if (!f) return 1;
+    if (found) {
+        RECT r;
+        GetWindowRect(found, &r);
+        fprintf(f, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    fclose(f);
+    return found ? 0 : 1;
+}
+C
+x86_64-w64-mingw32-gcc -O1 -o "$work/findwin.exe" "$work/findwin.c"
+
+cd "$work"
+"$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 murvane.exe >/dev/null 2>&1 &
+"$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 findwin.exe >/dev/null 2>&1 || true
+for _ in $(seq 600); do [ -s rect.txt ] && break; sleep 0.1; done
+if [ ! -s rect.txt ]; then
+  echo "screenshot: the main window did not appear" >&2
+  exit 1
+fi
+sleep 2  # let it finish painting
+read -r left top width height <rect.txt
+import -window root "$work/desktop.png"
+mkdir -p "$(dirname "$out")"
+convert "$work/desktop.png" -crop "${width}x${height}+${left}+${top}" +repage "$out"
+echo "screenshot: main window ${width}x${height} at ${left},${top} saved to ${out#$here/}"

@@ -1,0 +1,91 @@
+// The application object: title, the hidden window that carries the taskbar
+// button, the forms it owns, the message loop and the application-wide error
+// message.
+//
+// The taskbar button shows the application title (not a form's caption) and is
+// there exactly while at least one of the forms is visible. A click on it
+// activates the main form; its close command is the main form's close request;
+// the main form's minimise box minimises to it, and restoring brings the forms back.
+#pragma once
+
+#include "platform/ui/event.h"
+#include "platform/ui/form.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Application : public FormHost {
+public:
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    HWND handle() const { return hwnd_; }
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
+
+    Form* mainForm() const { return mainForm_; }
+    void setMainForm(Form& form) { mainForm_ = &form; }
+    const std::vector<Form*>& forms() const { return forms_; }
+
+    // The show-at-start switch: on by default, read once when run() starts.
+    bool showMainForm() const { return showMainForm_; }
+    void setShowMainForm(bool show) { showMainForm_ = show; }
+
+    // Shows the main form if the switch is on, then handles messages until
+    // terminate(). Returns the exit code.
+    int run();
+    // Handles the messages waiting in the queue and returns.
+    void processMessages();
+    // One message: the tab key moves between a form's controls; everything else
+    // is translated and dispatched.
+    void handleMessage(MSG& msg);
+    bool terminated() const { return terminated_; }
+
+    bool minimized() const { return minimized_; }
+    void restore();
+    bool taskbarButtonShown() const { return IsWindowVisible(hwnd_) != FALSE; }
+    // Shows or hides the taskbar button as the forms' visibility says.
+    void updateTaskbarButton();
+
+    // The application-wide error message: a modal box owned by the application
+    // window, the text with the period rule, the title as caption, the stop
+    // icon and OK. The forms take no input while it is open.
+    void showError(const std::string& message);
+
+    // FormHost
+    HWND ownerWindow() const override { return hwnd_; }
+    void formCreated(Form& form) override;
+    void formDestroyed(Form& form) override;
+    void formVisibilityChanged(Form& form) override;
+    bool isMainForm(const Form& form) const override { return &form == mainForm_; }
+    void terminate() override;
+    void minimize() override;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void activateMainForm();
+
+    HWND hwnd_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    std::string title_;
+    Form* mainForm_ = nullptr;
+    std::vector<Form*> forms_;
+    bool showMainForm_ = true;
+    bool terminated_ = false;
+    bool minimized_ = false;
+    ErrorHandler previousErrorHandler_;
+    FormHost* previousHost_ = nullptr;
+};
+
+// The application object of the program.
+Application& application();
+
+}  // namespace ui

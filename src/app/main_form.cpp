@@ -1,0 +1,180 @@
+#include "app/main_form.h"
+
+#include "app/application.h"
+#include "app/control_ids.h"
+#include "app/core/author.h"
+#include "platform/services.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// "MS Sans Serif", 8 points: the window's font, navy.
+ui::Font windowFont() {
+    ui::Font font;
+    font.color = ui::colors::navy;
+    return font;
+}
+
+ui::Font boldFont(int height) {
+    ui::Font font = windowFont();
+    font.bold = true;
+    font.height = height;
+    return font;
+}
+
+const std::vector<ui::StatusPanel> kStatusPanels = {
+    {128, ui::BevelCut::Lowered, " Автор -"},
+    {7, ui::BevelCut::None, ""},
+    {129, ui::BevelCut::Lowered, " Размер (Kb):  "},
+    {8, ui::BevelCut::None, ""},
+    {200, ui::BevelCut::Lowered, " Размер (Ш х В):  "},
+};
+
+}  // namespace
+
+TForm1::TForm1() {
+    ui::FormArgs args;
+    args.clientWidth = 492;
+    args.clientHeight = 353;
+    args.caption = kApplicationTitle;
+    args.font = windowFont();
+    args.color = ui::colors::btnFace;
+    args.keyPreview = true;
+    create(args);
+    createControls();
+    bindEvents();
+    ui::runEvent([this] { FormCreate(this); });
+}
+
+void TForm1::createControls() {
+    using ui::at;
+    // In the order of the window's design: each control lies over the ones before it.
+    Lab_Prosm.create(*this, at(344, 80, 80, 20).caption("Просмотр").withFont(boldFont(13)).id(IDC_LAB_PROSM));
+    Lab_Prosm.setAlignment(ui::HAlign::Center, ui::VAlign::Center);
+    Lab_Prosm.setTransparent(true);
+    Bevel2.create(*this, at(8, 185, 208, 160).id(IDC_BEVEL2));
+    Bevel3.create(*this, at(224, 185, 261, 160).id(IDC_BEVEL3));
+    Bevel1.create(*this, at(282, 8, 203, 152).id(IDC_BEVEL1));
+    Image1.create(*this, at(283, 9, 200, 150).id(IDC_IMAGE1));
+    Image1.setAutoSize(true);
+    Image1.setCenter(true);
+    Image1.setStretch(false);
+    Lab_Sec.create(*this, at(162, 316, 41, 20).caption("секунд").id(IDC_LAB_SEC));
+    Lab_Sec.setAlignment(ui::HAlign::Left, ui::VAlign::Center);
+    Lab_Min.create(*this, at(172, 244, 32, 20).caption("минут").id(IDC_LAB_MIN));
+    Lab_Min.setAlignment(ui::HAlign::Left, ui::VAlign::Center);
+    Lab_Close.create(*this, at(236, 322, 238, 20)
+                                .caption("Программа будет закрыта через 500 секунд.")
+                                .fontColor(ui::colors::purple)
+                                .disabled()
+                                .id(IDC_LAB_CLOSE));
+    Lab_Close.setAlignment(ui::HAlign::Center, ui::VAlign::Center);
+    Lab_Close.setTransparent(true);
+    CB_Close.create(*this, at(20, 316, 86, 20).caption("Выход через                    секунд").id(IDC_CB_CLOSE));
+    DLBox.create(*this, at(8, 34, 128, 126).hint("Выбери каталог с картинками").id(IDC_DLBOX));
+    DCBox.create(*this, at(8, 8, 128, 19).hint("Выбери диск").id(IDC_DCBOX));
+    FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
+    FLBox.mask = "*.jpg;*.jpe;*.jpeg;*.bmp";
+    FLBox.fileType = ui::FileListBox::ReadOnly | ui::FileListBox::Normal;
+    ui::Font cancelFont = windowFont();
+    cancelFont.color = ui::colors::gray;
+    Pan_Cancel.create(*this,
+                      at(236, 294, 128, 26).caption("Отменить закрытие").withFont(cancelFont).disabled().id(IDC_PAN_CANCEL));
+    Pan_Chang.create(*this, at(236, 195, 238, 26).caption("Поместить картинку на Рабочий стол").id(IDC_PAN_CHANG));
+    Pan_Save.create(*this, at(236, 228, 128, 26).caption("Сохранить настройки").id(IDC_PAN_SAVE));
+    CB_Change.create(*this, at(20, 220, 188, 20).caption("Сменить картинку при запуске").id(IDC_CB_CHANGE));
+    CB_Hide.create(*this, at(20, 292, 168, 20).caption("Скрыть программу").id(IDC_CB_HIDE));
+    Pan_Hide.create(*this, at(372, 261, 102, 26).caption("Скрыть").id(IDC_PAN_HIDE));
+    Pan_Close.create(*this, at(372, 294, 102, 26).caption("Закрыть").id(IDC_PAN_CLOSE));
+    RxSpin_Sec.create(*this, at(112, 317, 46, 20).disabled().id(IDC_RXSPIN_SEC), 5, 900, 500);
+    Pan_Help.create(*this, at(372, 228, 102, 26).caption("Помощь").id(IDC_PAN_HELP));
+    CB_ChangeTime.create(*this, at(20, 244, 104, 20).caption("Менять каждые").id(IDC_CB_CHANGETIME));
+    RxSpin_Min.create(*this, at(124, 245, 46, 20).disabled().id(IDC_RXSPIN_MIN), 1, 720, 240);
+    Pan_Aply.create(*this, at(236, 261, 128, 26).caption("Применить настройки").id(IDC_PAN_APLY));
+    CB_Autorun.create(*this, at(20, 196, 168, 20).caption("Автозагрузка программы").id(IDC_CB_AUTORUN));
+    SBar1.create(*this, at(8, 162, 477, 19).id(IDC_SBAR1), kStatusPanels);
+    ui::Font linkFont = windowFont();
+    linkFont.color = ui::colors::blue;
+    linkFont.underline = true;
+    SText_Post.create(*this, at(52, 166, 82, 14).caption(app::kAuthorName).withFont(linkFont).id(IDC_STEXT_POST));
+    CB_Random.create(*this, at(20, 268, 168, 20).caption("Случайная картинка").id(IDC_CB_RANDOM));
+
+    // Timer1 and Timer2: off, 1000 ms (their defaults).
+    N_Show.caption = "Восстановить";
+    N_Show.isDefault = true;
+    N_Change.caption = "Сменить картинку";
+    N_Sep.caption = "-";
+    N_Close.caption = "Выход";
+    PopMenu.add(N_Show);
+    PopMenu.add(N_Change);
+    PopMenu.add(N_Sep);
+    PopMenu.add(N_Close);
+    RxTray.popupMenu = &PopMenu;
+
+    // Panels, labels, the link and the status bar never take the focus.
+    setTabOrder({&DLBox, &FLBox, &CB_Autorun, &CB_Change, &CB_ChangeTime, &RxSpin_Min, &CB_Random, &CB_Hide,
+                 &CB_Close, &RxSpin_Sec, &SText_Post, &Pan_Chang, &Pan_Save, &Pan_Help, &Pan_Aply, &Pan_Hide,
+                 &Pan_Cancel, &Pan_Close, &DCBox});
+}
+
+void TForm1::bindEvents() {
+    onKeyDown = [this](ui::Component* sender, WORD key) { FormKeyDown(sender, key); };
+    onClose = [this](ui::Component* sender, ui::CloseAction& action) { FormClose(sender, action); };
+    FLBox.onChange = [this](ui::Component* sender) { FLBoxChange(sender); };
+    FLBox.onClick = [this](ui::Component* sender) { FLBoxChange(sender); };
+    SText_Post.onClick = [this](ui::Component* sender) { SText_PostClick(sender); };
+    CB_ChangeTime.onClick = [this](ui::Component* sender) { CB_ChangeTimeClick(sender); };
+    CB_Close.onClick = [this](ui::Component* sender) { CB_CloseClick(sender); };
+    RxSpin_Sec.onChange = [this](ui::Component* sender) { RxSpin_SecChange(sender); };
+    Timer1.onTimer = [this](ui::Component* sender) { Timer1Timer(sender); };
+    Timer2.onTimer = [this](ui::Component* sender) { Timer2Timer(sender); };
+
+    for (ui::PanelButton* panel : {&Pan_Chang, &Pan_Save, &Pan_Help, &Pan_Aply, &Pan_Hide, &Pan_Cancel, &Pan_Close}) {
+        panel->onMouseDown = [this](ui::Component* sender, ui::MouseButton button, UINT keys, int x, int y) {
+            Pan_SaveMouseDown(sender, button, keys, x, y);
+        };
+        panel->onMouseUp = [this](ui::Component* sender, ui::MouseButton button, UINT keys, int x, int y) {
+            Pan_SaveMouseUp(sender, button, keys, x, y);
+        };
+    }
+    Pan_Chang.onClick = [this](ui::Component* sender) { Pan_ChangClick(sender); };
+    Pan_Save.onClick = [this](ui::Component* sender) { Pan_SaveClick(sender); };
+    Pan_Help.onClick = [this](ui::Component* sender) { Pan_HelpClick(sender); };
+    Pan_Aply.onClick = [this](ui::Component* sender) { Pan_AplyClick(sender); };
+    Pan_Hide.onClick = [this](ui::Component* sender) { Pan_HideClick(sender); };
+    Pan_Cancel.onClick = [this](ui::Component* sender) { Pan_CancelClick(sender); };
+    Pan_Close.onClick = [this](ui::Component* sender) { Pan_CloseClick(sender); };
+
+    N_Show.onClick = [this](ui::Component* sender) { N_ShowClick(sender); };
+    N_Change.onClick = [this](ui::Component* sender) { N_ChangeClick(sender); };
+    N_Close.onClick = [this](ui::Component* sender) { Pan_CloseClick(sender); };
+}
+
+// The periodic change and the timed exit exclude each other; the periodic change wins.
+void TForm1::CB_ChangeTimeClick(ui::Component*) {
+    if (CB_ChangeTime.checked()) {
+        RxSpin_Min.setEnabled(true);
+        CB_Close.setChecked(false);  // raises CB_CloseClick when it was checked
+        CB_Close.setEnabled(false);
+        Lab_Sec.setEnabled(false);
+    } else {
+        RxSpin_Min.setEnabled(false);
+        CB_Close.setEnabled(true);
+        Lab_Sec.setEnabled(true);
+    }
+}
+
+// The press look shared by the seven panel buttons.
+void TForm1::Pan_SaveMouseDown(ui::Component* sender, ui::MouseButton, UINT, int, int) {
+    if (auto* panel = dynamic_cast<ui::PanelButton*>(sender)) panel->setBevelOuter(ui::BevelCut::Lowered);
+}
+
+void TForm1::Pan_SaveMouseUp(ui::Component* sender, ui::MouseButton, UINT, int, int) {
+    if (auto* panel = dynamic_cast<ui::PanelButton*>(sender)) panel->setBevelOuter(ui::BevelCut::Raised);
+}
+
+// A new message to the author in the user's mail program; nothing is reported.
+void TForm1::SText_PostClick(ui::Component*) {
+    platform::services().openLink(handle(), app::mailtoLink(app::kAuthorEmail, ui::application().title()));
+}

@@ -1,0 +1,111 @@
+// The main window TForm1: every control of the window, the two timers, the
+// tray icon and its menu, and the event handlers. The chief header of the app.
+//
+// Handlers take the sender and ignore it; they call each other directly. Each
+// handler is defined in the file of the part of the program it belongs to:
+//   app/main_form.cpp       SText_PostClick, CB_ChangeTimeClick, Pan_SaveMouseDown/Up
+//   app/startup.cpp         FormCreate, FormClose, FormKeyDown, Pan_AplyClick, Pan_CloseClick
+//   app/tray.cpp            Pan_HideClick, N_ShowClick
+//   settings/settings.cpp   Pan_SaveClick
+//   pictures/preview.cpp    FLBoxChange
+//   pictures/wallpaper.cpp  Pan_ChangClick
+//   pictures/rotation.cpp   N_ChangeClick, Timer2Timer
+//   countdown/countdown.cpp CB_CloseClick, RxSpin_SecChange, Timer1Timer, Pan_CancelClick
+//   help/help_click.cpp     Pan_HelpClick
+#pragma once
+
+#include "platform/ui/bevel.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/form.h"
+#include "platform/ui/label.h"
+#include "platform/ui/lists.h"
+#include "platform/ui/panel_button.h"
+#include "platform/ui/picture_view.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/spin_edit.h"
+#include "platform/ui/static_link.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/tray_icon.h"
+
+// The application title: the taskbar button, every error message's caption,
+// the subject of the mail links, and the start of the main window's caption.
+constexpr char kApplicationTitle[] = "Murvane  ver 1.1";
+
+class TForm1 : public ui::Form {
+public:
+    // Builds the window and its controls, then runs FormCreate as its last act.
+    TForm1();
+
+    ui::DriveComboBox DCBox;
+    ui::DirectoryListBox DLBox;
+    ui::FileListBox FLBox;
+    ui::Bevel Bevel1;
+    ui::PictureView Image1;
+    ui::Label Lab_Prosm;
+    ui::StatusBar SBar1;
+    ui::StaticLink SText_Post;
+    ui::Timer Timer1;
+    ui::Timer Timer2;
+    ui::TrayIcon RxTray;
+    ui::PopupMenu PopMenu;
+    ui::Bevel Bevel2;
+    ui::CheckBox CB_Autorun;
+    ui::CheckBox CB_Change;
+    ui::CheckBox CB_ChangeTime;
+    ui::CheckBox CB_Random;
+    ui::CheckBox CB_Hide;
+    ui::CheckBox CB_Close;
+    ui::SpinEdit RxSpin_Min;
+    ui::SpinEdit RxSpin_Sec;
+    ui::Label Lab_Min;
+    ui::Label Lab_Sec;
+    ui::Bevel Bevel3;
+    ui::PanelButton Pan_Chang;
+    ui::PanelButton Pan_Save;
+    ui::PanelButton Pan_Help;
+    ui::PanelButton Pan_Aply;
+    ui::PanelButton Pan_Hide;
+    ui::PanelButton Pan_Cancel;
+    ui::PanelButton Pan_Close;
+    ui::Label Lab_Close;
+    ui::MenuItem N_Show;
+    ui::MenuItem N_Change;
+    ui::MenuItem N_Sep;
+    ui::MenuItem N_Close;
+
+    void FormCreate(ui::Component* sender);
+    void FormClose(ui::Component* sender, ui::CloseAction& action);
+    void FormKeyDown(ui::Component* sender, WORD key);
+    void FLBoxChange(ui::Component* sender);
+    void SText_PostClick(ui::Component* sender);
+    void CB_ChangeTimeClick(ui::Component* sender);
+    void CB_CloseClick(ui::Component* sender);
+    void RxSpin_SecChange(ui::Component* sender);
+    void Timer1Timer(ui::Component* sender);
+    void Timer2Timer(ui::Component* sender);
+    void Pan_SaveMouseDown(ui::Component* sender, ui::MouseButton button, UINT keys, int x, int y);
+    void Pan_SaveMouseUp(ui::Component* sender, ui::MouseButton button, UINT keys, int x, int y);
+    void Pan_ChangClick(ui::Component* sender);
+    void Pan_SaveClick(ui::Component* sender);
+    void Pan_HelpClick(ui::Component* sender);
+    void Pan_AplyClick(ui::Component* sender);
+    void Pan_HideClick(ui::Component* sender);
+    void Pan_CancelClick(ui::Component* sender);
+    void Pan_CloseClick(ui::Component* sender);
+    void N_ShowClick(ui::Component* sender);
+    void N_ChangeClick(ui::Component* sender);
+
+    // The start-up routine's last step when CB_Close is checked (countdown/countdown.cpp).
+    void armExitCountdown();
+
+private:
+    void createControls();
+    void bindEvents();
+};
+
+// The main window, set by the main block.
+extern TForm1* Form1;
+
+// The exit countdown's seconds left (countdown/countdown.cpp).
+extern long double SecLeft;

@@ -1,0 +1,43 @@
+#include "platform/ui/bevel.h"
+
+namespace ui {
+
+void Bevel::create(Wnd& parent, const WndArgs& args, BevelCut cut) {
+    cut_ = cut;
+    registerClass(L"MurvaneBevel", 0);
+    createWindow(&parent, nullptr, L"MurvaneBevel", 0, 0, args);
+    shapeToFrame();
+}
+
+void Bevel::shapeToFrame() {
+    SIZE size = clientSize();
+    HRGN frame = CreateRectRgn(0, 0, size.cx, size.cy);
+    HRGN inside = CreateRectRgn(1, 1, size.cx - 1, size.cy - 1);
+    CombineRgn(frame, frame, inside, RGN_DIFF);
+    DeleteObject(inside);
+    SetWindowRgn(handle(), frame, TRUE);  // the window owns the region from here on
+}
+
+LRESULT Bevel::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(handle(), &ps);
+        RECT client{};
+        GetClientRect(handle(), &client);
+        drawBevel(dc, client, cut_);
+        EndPaint(handle(), &ps);
+        return 0;
+    }
+    case WM_SIZE:
+        shapeToFrame();
+        break;
+    default:
+        break;
+    }
+    return Wnd::wndProc(msg, wParam, lParam);
+}
+
+}  // namespace ui

@@ -1,0 +1,23 @@
+// A sunken box frame. The window is cut down to its one-pixel frame, so it never
+// covers the controls placed inside it, nor takes their clicks.
+#pragma once
+
+#include "platform/ui/wnd.h"
+
+namespace ui {
+
+class Bevel : public Wnd {
+public:
+    void create(Wnd& parent, const WndArgs& args, BevelCut cut = BevelCut::Lowered);
+    BevelCut cut() const { return cut_; }
+
+protected:
+    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void shapeToFrame();
+
+    BevelCut cut_ = BevelCut::Lowered;
+};
+
+}  // namespace ui

@@ -1,0 +1,85 @@
+// Colours, font descriptions and the GDI objects made from them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+// An RGB value, or a system colour: kSystemColor | COLOR_xxx. System colours are
+// looked up when drawn, so they follow the user's scheme.
+using Color = std::uint32_t;
+constexpr Color kSystemColor = 0x80000000u;
+
+constexpr Color rgb(int r, int g, int b) {
+    return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
+}
+constexpr Color systemColor(int index) { return kSystemColor | static_cast<Color>(index); }
+
+namespace colors {
+constexpr Color navy = rgb(0, 0, 128);
+constexpr Color purple = rgb(128, 0, 128);
+constexpr Color gray = rgb(128, 128, 128);
+constexpr Color blue = rgb(0, 0, 255);
+constexpr Color teal = rgb(0, 128, 128);
+constexpr Color yellow = rgb(255, 255, 0);
+constexpr Color aqua = rgb(0, 255, 255);
+constexpr Color lime = rgb(0, 255, 0);
+constexpr Color black = rgb(0, 0, 0);
+constexpr Color btnFace = systemColor(COLOR_BTNFACE);
+constexpr Color window = systemColor(COLOR_WINDOW);
+constexpr Color windowText = systemColor(COLOR_WINDOWTEXT);
+}  // namespace colors
+
+COLORREF toColorRef(Color color);
+
+// A font as the controls are given it. height is the character height in pixels
+// (8 points at 96 dpi is 11).
+struct Font {
+    std::string face = "MS Sans Serif";
+    int height = 11;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    BYTE charset = DEFAULT_CHARSET;
+    Color color = colors::windowText;
+
+    bool sameFace(const Font& other) const;  // everything but the colour
+};
+
+// The GDI font for a Font description.
+class FontHandle {
+public:
+    explicit FontHandle(const Font& font);
+    ~FontHandle();
+    FontHandle(const FontHandle&) = delete;
+    FontHandle& operator=(const FontHandle&) = delete;
+    HFONT get() const { return font_; }
+
+private:
+    HFONT font_;
+};
+
+// A solid brush; for a system colour the system's own brush is used.
+class Brush {
+public:
+    explicit Brush(Color color);
+    ~Brush();
+    Brush(const Brush&) = delete;
+    Brush& operator=(const Brush&) = delete;
+    HBRUSH get() const { return brush_; }
+    Color color() const { return color_; }
+
+private:
+    Color color_;
+    HBRUSH brush_;
+    bool owned_;
+};
+
+// The 3-D edge of panels and bevels: top-left in one colour, bottom-right in the other.
+enum class BevelCut { None, Lowered, Raised };
+void drawBevel(HDC dc, const RECT& rect, BevelCut cut);
+
+}  // namespace ui

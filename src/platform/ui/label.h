@@ -1,0 +1,36 @@
+// A static text drawn by ourselves: alignment both ways, optional transparency,
+// its own font and colour, and the engraved grey look when disabled.
+#pragma once
+
+#include "platform/ui/wnd.h"
+
+namespace ui {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+class Label : public Wnd {
+public:
+    void create(Wnd& parent, const WndArgs& args);
+
+    void setAlignment(HAlign horizontal, VAlign vertical);
+    HAlign alignment() const { return align_; }
+    VAlign layout() const { return layout_; }
+    // A transparent label shows what lies under it instead of its own colour.
+    void setTransparent(bool transparent);
+    bool transparent() const { return transparent_; }
+
+    void setText(const std::string& text) override;
+
+protected:
+    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void paint(HDC dc);
+
+    HAlign align_ = HAlign::Left;
+    VAlign layout_ = VAlign::Top;
+    bool transparent_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+// A popup menu of items that live elsewhere (the form holds them as members).
+// A caption "-" makes a separator; the default item is drawn bold.
+#pragma once
+
+#include "platform/ui/event.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class MenuItem : public Component {
+public:
+    MenuItem() = default;
+    explicit MenuItem(std::string caption, bool isDefault = false) : caption(std::move(caption)), isDefault(isDefault) {}
+
+    bool separator() const { return caption == "-"; }
+    // Raises onClick directly; exceptions reach the caller.
+    void click() {
+        if (onClick) onClick(this);
+    }
+
+    std::string caption;
+    bool isDefault = false;
+    bool enabled = true;
+    NotifyEvent onClick;
+};
+
+class PopupMenu : public Component {
+public:
+    void add(MenuItem& item) { items_.push_back(&item); }
+    const std::vector<MenuItem*>& items() const { return items_; }
+
+    // Builds the menu from the items as they are now.
+    HMENU build() const;
+    // Shows the menu at a screen position for owner and waits for the choice;
+    // the chosen item's onClick runs through runEvent. Returns it, or null.
+    MenuItem* popupAt(int x, int y, HWND owner);
+
+private:
+    std::vector<MenuItem*> items_;
+};
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+// A static text used as a link: centred, its own (underlined, coloured) font,
+// the hand cursor, a tooltip showing its hint (CR LF breaks lines), and onClick
+// on a left click released over it.
+#pragma once
+
+#include "platform/ui/wnd.h"
+
+namespace ui {
+
+class StaticLink : public Wnd {
+public:
+    ~StaticLink() override;
+    void create(Wnd& parent, const WndArgs& args);
+
+    void setHint(const std::string& hint) override;
+    HWND tooltip() const { return tooltip_; }
+
+    // Raises onClick directly; exceptions reach the caller.
+    void click();
+
+    NotifyEvent onClick;
+
+protected:
+    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void updateTooltip();
+
+    HWND tooltip_ = nullptr;
+    bool pressed_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+// A periodic timer on a hidden message window of its own, through
+// platform::services().setTimer/killTimer.
+//
+// Enabling after a stop starts a fresh period; enabling while enabled changes
+// nothing; a new interval while enabled starts a fresh period. When the system
+// has no timer to give, setEnabled(true) throws std::runtime_error("Not enough
+// timers available"); the timer then counts as enabled but never ticks.
+#pragma once
+
+#include "platform/ui/event.h"
+
+#include <windows.h>
+
+namespace ui {
+
+class Timer : public Component {
+public:
+    explicit Timer(UINT interval = 1000, bool enabled = false);
+    ~Timer() override;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    UINT interval() const { return interval_; }
+    void setInterval(UINT milliseconds);
+
+    // One tick: raises onTimer directly (the WM_TIMER handler runs this through
+    // runEvent). Tests call it, or send WM_TIMER with timerId() to handle().
+    void tick();
+
+    HWND handle() const { return hwnd_; }
+    static constexpr UINT_PTR timerId() { return 1; }
+
+    NotifyEvent onTimer;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void update();
+
+    HWND hwnd_ = nullptr;
+    UINT interval_;
+    bool enabled_;
+    bool running_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,151 @@
+// The base of every window of the toolkit: a C++ object that owns one HWND.
+//
+// Common controls are subclassed (SetWindowSubclass), our own controls use a
+// window class whose procedure is DefWindowProcW and are subclassed the same
+// way, so every window reaches its object's wndProc(). A parent hands the
+// notifications of its children (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
+// WM_DRAWITEM, WM_MEASUREITEM, WM_HSCROLL, WM_VSCROLL) back to the child object
+// through reflected(). Keys going down in any window of a form are shown to the
+// form first (key preview).
+#pragma once
+
+#include "platform/ui/event.h"
+#include "platform/ui/graphics.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class Form;
+
+// Where and how a control is made, in the client pixels of its parent:
+//   ui::at(8, 8, 128, 19).caption("Текст").fontColor(ui::colors::navy).id(IDC_X)
+struct WndArgs {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::string text;
+    std::optional<Font> font;         // none: the parent's font
+    std::optional<Color> textColor;   // the font's colour, over whichever font is used
+    std::optional<Color> background;  // none: the control's default (mostly the parent's colour)
+    bool enabled = true;
+    bool visible = true;
+    int controlId = 0;
+    std::string hintText;
+
+    WndArgs& caption(std::string value) { text = std::move(value); return *this; }
+    WndArgs& withFont(Font value) { font = std::move(value); return *this; }
+    WndArgs& fontColor(Color value) { textColor = value; return *this; }
+    WndArgs& color(Color value) { background = value; return *this; }
+    WndArgs& disabled(bool value = true) { enabled = !value; return *this; }
+    WndArgs& hidden(bool value = true) { visible = !value; return *this; }
+    WndArgs& id(int value) { controlId = value; return *this; }
+    WndArgs& hint(std::string value) { hintText = std::move(value); return *this; }
+};
+
+inline WndArgs at(int left, int top, int width, int height) {
+    WndArgs args;
+    args.left = left;
+    args.top = top;
+    args.width = width;
+    args.height = height;
+    return args;
+}
+
+class Wnd : public Component {
+public:
+    Wnd() = default;
+    ~Wnd() override;
+
+    HWND handle() const { return hwnd_; }
+    Wnd* parent() const { return parent_; }
+    // The form this window lies on (the form itself for a form).
+    Form* form() const;
+    int id() const;
+
+    // In the parent's client coordinates (screen coordinates for a top-level window).
+    RECT bounds() const;
+    int left() const { return bounds().left; }
+    int top() const { return bounds().top; }
+    int width() const;
+    int height() const;
+    void setBounds(int left, int top, int width, int height);
+    SIZE clientSize() const;
+
+    std::string text() const;
+    virtual void setText(const std::string& text);
+
+    bool enabled() const;
+    virtual void setEnabled(bool enabled);
+    virtual bool visible() const;
+    virtual void setVisible(bool visible);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+
+    // Whether the tab key may stop here; canFocus() adds enabled and visible.
+    bool tabStop() const { return tabStop_; }
+    void setTabStop(bool tabStop) { tabStop_ = tabStop; }
+    bool canFocus() const;
+    void setFocus();
+    bool focused() const;
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    void setFontColor(Color color);
+    HFONT fontHandle() const;
+    Color color() const { return color_; }
+    void setColor(Color color);
+    HBRUSH brush() const;
+
+    const std::string& hint() const { return hint_; }
+    virtual void setHint(const std::string& hint) { hint_ = hint; }
+
+    void invalidate() const;
+
+    // The object of a window made by this toolkit, or null.
+    static Wnd* fromHandle(HWND hwnd);
+
+protected:
+    // Makes the window. parent null: a top-level window owned by owner.
+    // defaultColor applies when args name no colour and there is no parent.
+    void createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD style, DWORD exStyle,
+                      const WndArgs& args, std::optional<Color> defaultColor = std::nullopt);
+    // Registers a window class of ours (procedure DefWindowProcW; the object's
+    // subclass does the work). Safe to call again.
+    static void registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor = IDC_ARROW);
+
+    virtual LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT defaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // A notification of this control that its parent received. Return true when
+    // handled, with the parent's answer in result.
+    virtual bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    virtual void fontChanged();
+
+    // Fills rect (client coordinates) with this window's colour, or with the
+    // parent's colour for a control that shows its parent through.
+    void fillBackground(HDC dc, const RECT& rect) const;
+    void fillParentBackground(HDC dc, const RECT& rect) const;
+
+private:
+    static LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR idSubclass,
+                                         DWORD_PTR refData);
+    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    static bool reflectTo(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void detach();
+
+    HWND hwnd_ = nullptr;
+    Wnd* parent_ = nullptr;
+    Font font_;
+    std::shared_ptr<FontHandle> fontHandle_;
+    Color color_ = colors::btnFace;
+    mutable std::shared_ptr<Brush> brush_;
+    std::string hint_;
+    bool tabStop_ = false;
+};
+
+}  // namespace ui

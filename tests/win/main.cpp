@@ -1,0 +1,21 @@
+// Runs the in-process tests under one application object, as the program has
+// one; errors caught by the event dispatcher are recorded instead of shown.
+#include "win_test_support.h"
+
+#include "app/application.h"
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+int main(int argc, char** argv) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    ::testing::InitGoogleTest(&argc, argv);
+    ui::Application application;
+    application.setTitle(kApplicationTitle);
+    wintest::installErrorRecorder();
+    return RUN_ALL_TESTS();
+}

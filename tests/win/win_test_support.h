@@ -1,0 +1,75 @@
+// Helpers of the in-process tests: the error recorder, a services object that
+// watches the calls the window code makes, and message pumping.
+#pragma once
+
+#include "platform/services.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// Replaces the application's error box with a list of the reported texts.
+void installErrorRecorder();
+std::vector<std::string>& recordedErrors();
+
+// Handles every message waiting in this thread's queue.
+void pump();
+
+// A fresh folder under %TEMP%, removed with its files at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }  // ends in a backslash
+
+private:
+    std::string path_;
+};
+
+struct TimerCall {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT milliseconds;  // 0 for a kill
+    bool set;
+};
+
+struct MessageBoxCall {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT flags;
+};
+
+// The real services, with the executable in a temporary folder and the calls
+// to timers, message boxes and links recorded (and not made).
+class WatchingServices : public platform::RealServices {
+public:
+    explicit WatchingServices(std::string exePath) : exePath_(std::move(exePath)) {}
+
+    std::string exeFileName() override { return exePath_; }
+    bool setTimer(HWND hwnd, UINT_PTR id, UINT milliseconds) override;
+    void killTimer(HWND hwnd, UINT_PTR id) override;
+    int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) override;
+    void openLink(HWND owner, const std::string& target) override;
+
+    bool timersAvailable = true;
+    std::vector<TimerCall> timerCalls;
+    std::vector<MessageBoxCall> boxes;
+    std::vector<std::pair<HWND, std::string>> links;
+
+private:
+    std::string exePath_;
+};
+
+// Sends a mouse message with client coordinates.
+void mouse(HWND hwnd, UINT msg, int x, int y, WPARAM keys = 0);
+// Sends WM_CHAR for each character (ASCII).
+void type(HWND hwnd, const std::string& chars);
+std::string windowText(HWND hwnd);
+
+}  // namespace wintest
