@@ -28,8 +28,12 @@ public:
     PictureTooLarge();
 };
 
-// Where the bitmap file goes. Writes may come in any order; every byte of the
-// file is written exactly once. Implementations throw on failure.
+// Where the bitmap file goes. Writes come in any order (the first pixel band
+// lands at the end of the file); every byte of the file is written exactly
+// once. Implementations throw on failure; jpegToBmp rethrows that exception.
+// For pictures of more than one band (about 2 MiB of rows) writeAt is called
+// from a second thread while the next band is decoded, one call at a time,
+// and jpegToBmp returns or throws only after the last call has finished.
 struct RandomAccessSink {
     virtual ~RandomAccessSink() = default;
     virtual void writeAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
