@@ -1,5 +1,7 @@
 #include "pictures/wallpaper.h"
 
+#include "app/main_form.h"
+
 #include "pictures/core/browser_rules.h"
 #include "pictures/core/jpeg_convert.h"
 #include "platform/services.h"
@@ -106,3 +108,5 @@ void applyWallpaper(const std::string& sourcePath) {
 }
 
 }  // namespace pictures
+
+void TForm1::Pan_ChangClick(ui::Component*) { pictures::applyWallpaper(FLBox.selectedPath()); }

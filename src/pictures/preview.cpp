@@ -1,0 +1,76 @@
+#include "pictures/preview.h"
+
+#include "app/main_form.h"
+
+#include "pictures/core/browser_rules.h"
+#include "pictures/core/jpeg_convert.h"
+#include "pictures/wallpaper.h"
+#include "platform/services.h"
+#include "platform/ui/label.h"
+#include "platform/ui/picture_view.h"
+#include "platform/ui/status_bar.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace pictures {
+namespace {
+
+using platform::services;
+
+// The preview box: the inside of the frame Bevel1.
+constexpr int kBoxLeft = 283;
+constexpr int kBoxTop = 9;
+constexpr int kBoxWidth = 200;
+constexpr int kBoxHeight = 150;
+
+constexpr int kSizePanel = 2;
+constexpr int kDimensionsPanel = 4;
+
+}  // namespace
+
+PreviewImage loadPreviewPicture(const std::string& path) {
+    const PictureKind kind = previewKind(path);
+    if (kind == PictureKind::Unknown) throw std::runtime_error(unknownExtensionMessage(path));
+    std::vector<std::uint8_t> data;
+    if (!services().readFile(path, data)) throw std::runtime_error("Cannot open file " + path);
+    if (kind == PictureKind::Bitmap) return loadBmpPreview(data.data(), data.size());
+    return decodeJpegPreview(data.data(), data.size(), kBoxWidth, kBoxHeight);
+}
+
+std::optional<std::uint64_t> sizeInCurrentDirectory(const std::string& name) {
+    const std::vector<platform::FoundFile> found = services().findFiles(name);
+    if (found.empty()) return std::nullopt;
+    return found.front().size;
+}
+
+void refreshPreview(const std::string& path, const PreviewTargets& t) {
+    if (!isExistingFile(path)) return;
+
+    t.image.clear();
+    t.image.setBounds(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight);
+    t.image.setStretch(false);
+    t.image.setAutoSize(true);
+
+    PreviewImage picture = loadPreviewPicture(path);
+    const int width = picture.width;
+    const int height = picture.height;
+    // The picture keeps its own size (auto-size) unless it has to be scaled down.
+    const Fit fit = fitPreview(width, height);
+    if (fit.stretch) t.image.setAutoSize(false);
+    t.image.setPicture(std::move(picture.info), std::move(picture.bits), width, height);
+    t.placeholder.hide();
+    t.image.setBounds(fit.left, fit.top, fit.width, fit.height);
+    t.image.setStretch(fit.stretch);
+
+    const std::string name = fileNamePart(path);
+    t.window.setText(previewCaption(name));
+    t.status.setPanelText(kDimensionsPanel, dimensionsPanelText(width, height));
+    t.status.setPanelText(kSizePanel, sizePanelText(sizeInCurrentDirectory(name), services().decimalSeparator()));
+}
+
+}  // namespace pictures
+
+void TForm1::FLBoxChange(ui::Component*) {
+    pictures::refreshPreview(FLBox.selectedPath(), {*this, Image1, Lab_Prosm, SBar1});
+}

@@ -1,0 +1,43 @@
+// The preview of the selected picture: the picture fitted into the box of
+// 200 x 150 beside the lists, its file name in the window caption and its
+// sizes in the status bar.
+#pragma once
+
+#include "pictures/core/preview.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ui {
+class Wnd;
+class PictureView;
+class Label;
+class StatusBar;
+}  // namespace ui
+
+namespace pictures {
+
+// Reads the picture at path and decodes it for the preview box, by its
+// extension: ".bmp" as a bitmap, ".jpg" and ".jpeg" as JPEG (at the smallest
+// scale that still covers the box). Errors carry the user's message.
+PreviewImage loadPreviewPicture(const std::string& path);
+
+// The size of the entry named name in the current directory, of whatever kind;
+// nothing when the search finds none.
+std::optional<std::uint64_t> sizeInCurrentDirectory(const std::string& name);
+
+// The controls the preview refresh works on.
+struct PreviewTargets {
+    ui::Wnd& window;          // its caption names the picture
+    ui::PictureView& image;   // Image1
+    ui::Label& placeholder;   // Lab_Prosm
+    ui::StatusBar& status;    // SBar1: panel 2 the file size, panel 4 the pixel size
+};
+
+// The preview refresh for the picture at path. An empty path or one that names
+// no file changes nothing. A picture that cannot be loaded leaves the box empty
+// and the caption and panels as they were, and raises its message.
+void refreshPreview(const std::string& path, const PreviewTargets& targets);
+
+}  // namespace pictures
