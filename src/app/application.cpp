@@ -52,6 +52,7 @@ Application::Application() {
     if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
     if (smallIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
+    previousApplication_ = current;
     current = this;
     previousHost_ = formHost();
     setFormHost(this);
@@ -61,7 +62,7 @@ Application::Application() {
 Application::~Application() {
     setErrorHandler(std::move(previousErrorHandler_));
     setFormHost(previousHost_);
-    if (current == this) current = nullptr;
+    if (current == this) current = previousApplication_;
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
     if (bigIcon_) DestroyIcon(bigIcon_);

@@ -83,6 +83,7 @@ private:
     bool minimized_ = false;
     ErrorHandler previousErrorHandler_;
     FormHost* previousHost_ = nullptr;
+    Application* previousApplication_ = nullptr;
 };
 
 // The application object of the program.

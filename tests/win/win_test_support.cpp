@@ -54,6 +54,7 @@ void WatchingServices::killTimer(HWND hwnd, UINT_PTR id) { timerCalls.push_back(
 
 int WatchingServices::messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
     boxes.push_back({owner, text, caption, flags});
+    if (whileBoxOpen) whileBoxOpen();
     return IDOK;
 }
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     void openLink(HWND owner, const std::string& target) override;
 
     bool timersAvailable = true;
+    // Runs inside messageBox(), while the box would be open.
+    std::function<void()> whileBoxOpen;
     std::vector<TimerCall> timerCalls;
     std::vector<MessageBoxCall> boxes;
     std::vector<std::pair<HWND, std::string>> links;
