@@ -66,12 +66,10 @@ private:
 template <class DrawGlyph>
 void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, const std::wstring& text,
               DrawGlyph&& drawGlyph) {
+    // The whole line is drawn for every action, focus changes included, so the
+    // focus mark always sits around the text.
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
-    if (item.itemAction == ODA_FOCUS) {
-        DrawFocusRect(dc, &r);
-        return;
-    }
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     FillRect(dc, &r, control.brush());
