@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/control_ids.h"
 #include "app/core/author.h"
+#include "app/resource.h"
 #include "platform/services.h"
 
 TForm1* Form1 = nullptr;
@@ -44,6 +45,7 @@ TForm1::TForm1() {
     create(args);
     createControls();
     bindEvents();
+    RxTray.create(*this, IDI_MURVANE);  // the tray icon exists before the start-up routine runs
     ui::runEvent([this] { FormCreate(this); });
 }
 

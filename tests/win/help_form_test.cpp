@@ -1,0 +1,330 @@
+// The help window: its look as data (places, sizes, colours, fonts), its
+// texts, the links through the openLink seam, Esc and the close box, and the
+// place and scroll position it keeps.
+#include "help/help_form.h"
+
+#include "app/application.h"
+#include "app/main_form.h"
+#include "help/core/help_text.h"
+#include "platform/text.h"
+#include "win_test_support.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HelpServices : public wintest::WatchingServices {
+public:
+    using WatchingServices::WatchingServices;
+    bool notifyIcon(DWORD, NOTIFYICONDATAW&) override { return true; }
+};
+
+class HelpWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wintest::recordedErrors().clear();
+        main = std::make_unique<TForm1>();
+        Form1 = main.get();
+        help = std::make_unique<TForm2>();
+        Form2 = help.get();
+    }
+
+    void TearDown() override {
+        help.reset();
+        main.reset();
+        Form1 = nullptr;
+        wintest::pump();
+    }
+
+    // Where a control lies in the help window's client area.
+    static RECT placeOf(const ui::Wnd& control) {
+        RECT r{};
+        GetWindowRect(control.handle(), &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(control.handle()), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    // How many pixels of each colour the control paints.
+    static std::map<COLORREF, int> paintedColours(const ui::Wnd& control) {
+        RECT client{};
+        GetClientRect(control.handle(), &client);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SendMessageW(control.handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        std::map<COLORREF, int> counts;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) ++counts[GetPixel(dc, x, y)];
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        return counts;
+    }
+
+    static std::wstring tooltipText(const ui::StaticLink& link) {
+        wchar_t buffer[256] = {};
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.hwnd = GetParent(link.handle());
+        info.uId = reinterpret_cast<UINT_PTR>(link.handle());
+        info.lpszText = buffer;
+        SendMessageW(link.tooltip(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+        return buffer;
+    }
+
+    static void clickOn(const ui::Wnd& control) {
+        wintest::mouse(control.handle(), WM_LBUTTONDOWN, 20, 8, MK_LBUTTON);
+        wintest::mouse(control.handle(), WM_LBUTTONUP, 20, 8);
+    }
+
+    static RECT screenRect(const ui::Wnd& w) {
+        RECT r{};
+        GetWindowRect(w.handle(), &r);
+        return r;
+    }
+
+    wintest::TempFolder folder;
+    HelpServices services{folder.path() + "murvane.exe"};
+    platform::ScopedServices installed{services};
+    std::unique_ptr<TForm1> main;
+    std::unique_ptr<TForm2> help;
+};
+
+TEST_F(HelpWindow, WindowIsBuiltHidden) {
+    EXPECT_FALSE(IsWindowVisible(help->handle()));
+    EXPECT_FALSE(help->visible());
+    EXPECT_EQ(wintest::windowText(help->handle()), "Помощь");
+    RECT client{};
+    GetClientRect(help->handle(), &client);
+    EXPECT_EQ(client.right, 392);
+    EXPECT_EQ(client.bottom, 423);
+    LONG style = GetWindowLongW(help->handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);  // a fixed single border
+    EXPECT_TRUE(help->keyPreview());
+    LOGFONTW font{};
+    GetObjectW(help->fontHandle(), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, -11);
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
+TEST_F(HelpWindow, ControlsAsDesigned) {
+    const COLORREF teal = RGB(0, 128, 128), yellow = RGB(255, 255, 0), aqua = RGB(0, 255, 255),
+                   lime = RGB(0, 255, 0);
+    struct Case {
+        const char* name;
+        const ui::Wnd* control;
+        RECT place;
+        const wchar_t* face;
+        int height;
+        bool bold;
+        bool underline;
+        BYTE charset;
+        COLORREF text;
+    };
+    const Case cases[] = {
+        {"Memo1", &help->Memo1, {0, 0, 392, 423}, L"MS Sans Serif", 13, false, false, DEFAULT_CHARSET, yellow},
+        {"Memo2", &help->Memo2, {1, 1, 374, 75}, L"MS Sans Serif", 13, false, false, DEFAULT_CHARSET, yellow},
+        {"SText_PName", &help->SText_PName, {48, 8, 345, 35}, L"Times New Roman", 20, true, false, RUSSIAN_CHARSET,
+         aqua},
+        {"SText_Post", &help->SText_Post, {80, 51, 280, 67}, L"MS Sans Serif", 13, false, true, DEFAULT_CHARSET, lime},
+        {"SText_Site", &help->SText_Site, {80, 32, 280, 48}, L"MS Sans Serif", 13, false, true, DEFAULT_CHARSET, lime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT r = placeOf(*c.control);
+        EXPECT_EQ(r.left, c.place.left);
+        EXPECT_EQ(r.top, c.place.top);
+        EXPECT_EQ(r.right, c.place.right);
+        EXPECT_EQ(r.bottom, c.place.bottom);
+
+        LOGFONTW font{};
+        GetObjectW(c.control->fontHandle(), sizeof font, &font);
+        EXPECT_STREQ(font.lfFaceName, c.face);
+        EXPECT_EQ(font.lfHeight, -c.height);
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold);
+        EXPECT_EQ(font.lfUnderline != 0, c.underline);
+        EXPECT_EQ(font.lfCharSet, c.charset);
+
+        // Painted: mostly teal, with text in the control's colour.
+        std::map<COLORREF, int> colours = paintedColours(*c.control);
+        int most = 0;
+        COLORREF background = 0;
+        for (auto& [colour, n] : colours)
+            if (n > most) most = n, background = colour;
+        EXPECT_EQ(background, teal);
+        EXPECT_GT(colours[c.text], 10);
+    }
+}
+
+TEST_F(HelpWindow, StackingAndTabOrder) {
+    std::vector<HWND> topToBottom;
+    for (HWND w = GetWindow(help->handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) topToBottom.push_back(w);
+    const std::vector<HWND> expected = {help->SText_Site.handle(), help->SText_Post.handle(),
+                                        help->SText_PName.handle(), help->Memo2.handle(), help->Memo1.handle()};
+    EXPECT_EQ(topToBottom, expected);
+
+    EXPECT_EQ(help->tabOrder(), std::vector<ui::Wnd*>{&help->Memo1});
+    EXPECT_TRUE(GetWindowLongW(help->Memo1.handle(), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_FALSE(GetWindowLongW(help->Memo2.handle(), GWL_STYLE) & WS_TABSTOP);
+
+    struct Memo {
+        const char* name;
+        const ui::Memo* memo;
+        bool scrollBar;
+        bool border;
+    };
+    for (const Memo& m : {Memo{"Memo1", &help->Memo1, true, true}, Memo{"Memo2", &help->Memo2, false, false}}) {
+        SCOPED_TRACE(m.name);
+        LONG style = GetWindowLongW(m.memo->handle(), GWL_STYLE);
+        EXPECT_TRUE(style & ES_MULTILINE);
+        EXPECT_TRUE(style & ES_READONLY);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, m.scrollBar);
+        EXPECT_EQ((GetWindowLongW(m.memo->handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, m.border);
+    }
+    EXPECT_TRUE(GetWindowLongW(help->SText_Site.handle(), GWL_STYLE) & SS_CENTER);
+    EXPECT_TRUE(GetWindowLongW(help->SText_Post.handle(), GWL_STYLE) & SS_CENTER);
+}
+
+TEST_F(HelpWindow, Texts) {
+    std::string joined;
+    for (size_t i = 0; i < help::kHelpLines.size(); ++i) joined += (i ? "\r\n" : "") + std::string(help::kHelpLines[i]);
+    EXPECT_EQ(help->Memo1.text(), joined);
+
+    std::vector<std::string> band = help->Memo2.lines();
+    ASSERT_EQ(band.size(), 4u);
+    EXPECT_EQ(band[0], "");
+    EXPECT_EQ(band[1], "");
+    EXPECT_EQ(band[2], "");
+    EXPECT_EQ(band[3].rfind("     г. Энск ", 0), 0u) << band[3];
+    const std::string date = "декабрь 2026";
+    ASSERT_GE(band[3].size(), date.size());
+    EXPECT_EQ(band[3].substr(band[3].size() - date.size()), date);
+    EXPECT_EQ(SendMessageW(help->Memo2.handle(), EM_GETLINECOUNT, 0, 0), 4);
+    // The date stands in the right part of the band.
+    std::wstring wide = platform::widen(help->Memo2.text());
+    LRESULT at = SendMessageW(help->Memo2.handle(), EM_POSFROMCHAR, wide.size() - platform::widen(date).size(), 0);
+    EXPECT_GT(static_cast<short>(LOWORD(at)), 373 / 2);
+
+    EXPECT_EQ(help->SText_PName.text(), "Murvane  ver 1.1");
+    EXPECT_EQ(help->SText_Site.text(), "www.murvane.example.org");
+    EXPECT_EQ(help->SText_Post.text(), "Murvane Team");
+    EXPECT_EQ(tooltipText(help->SText_Site), L"Посетить сайт:\r\nwww.murvane.example.org");
+    EXPECT_EQ(tooltipText(help->SText_Post), L"Написать автору:\r\nAuthor@Murvane.example.com");
+}
+
+TEST_F(HelpWindow, LinksGoToTheShellWithTheHelpWindowAsOwner) {
+    clickOn(help->SText_Site);
+    clickOn(help->SText_Post);
+    ASSERT_EQ(services.links.size(), 2u);
+    EXPECT_EQ(services.links[0].first, help->handle());
+    EXPECT_EQ(services.links[0].second, "http://www.murvane.example.org");
+    EXPECT_EQ(services.links[1].first, help->handle());
+    EXPECT_EQ(services.links[1].second, "mailto:author@murvane.example.com?subject=Murvane  ver 1.1");
+
+    // A press that leaves the link before the release opens nothing.
+    wintest::mouse(help->SText_Site.handle(), WM_LBUTTONDOWN, 20, 8, MK_LBUTTON);
+    wintest::mouse(help->SText_Site.handle(), WM_LBUTTONUP, 250, 8);
+    EXPECT_EQ(services.links.size(), 2u);
+}
+
+TEST_F(HelpWindow, EscAndTheCloseBoxHideOnlyTheHelpWindow) {
+    main->show();
+    struct Case {
+        const char* name;
+        void (*close)(TForm2&);
+    };
+    const Case cases[] = {
+        {"Esc in the help text",
+         [](TForm2& f) { SendMessageW(f.Memo1.handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
+        {"Esc in the window", [](TForm2& f) { SendMessageW(f.handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
+        {"close box", [](TForm2& f) { SendMessageW(f.handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->Pan_HelpClick(nullptr);
+        ASSERT_TRUE(IsWindowVisible(help->handle()));
+        SendMessageW(help->Memo1.handle(), WM_KEYDOWN, VK_DOWN, 0x01500001);  // any other key: nothing
+        EXPECT_TRUE(IsWindowVisible(help->handle()));
+        c.close(*help);
+        wintest::pump();
+        EXPECT_FALSE(IsWindowVisible(help->handle()));
+        EXPECT_TRUE(IsWindow(help->handle()));
+        EXPECT_TRUE(IsWindowVisible(main->handle()));
+        EXPECT_FALSE(ui::application().terminated());
+    }
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
+TEST_F(HelpWindow, HelpTwiceLeavesOneWindowInFront) {
+    main->show();
+    main->Pan_HelpClick(nullptr);
+    main->bringToFront();
+    main->Pan_HelpClick(nullptr);
+    int helpWindows = 0;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId() && wintest::windowText(w) == "Помощь") ++helpWindows;
+    }
+    EXPECT_EQ(helpWindows, 1);
+    EXPECT_TRUE(IsWindowVisible(help->handle()));
+    // The help window lies above the main window, which stays usable.
+    bool helpFirst = false;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == help->handle()) {
+            helpFirst = true;
+            break;
+        }
+        if (w == main->handle()) break;
+    }
+    EXPECT_TRUE(helpFirst);
+    EXPECT_TRUE(IsWindowEnabled(main->handle()));
+}
+
+TEST_F(HelpWindow, KeepsItsPlaceAndScrollPosition) {
+    main->Pan_HelpClick(nullptr);
+    RECT r = screenRect(*help);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    EXPECT_EQ(r.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2));
+    EXPECT_EQ(r.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2));
+
+    SetWindowPos(help->handle(), nullptr, 17, 23, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageW(help->Memo1.handle(), EM_LINESCROLL, 0, 20);
+    LRESULT firstLine = SendMessageW(help->Memo1.handle(), EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_GT(firstLine, 0);
+    SendMessageW(help->handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ASSERT_FALSE(IsWindowVisible(help->handle()));
+
+    main->Pan_HelpClick(nullptr);
+    r = screenRect(*help);
+    EXPECT_EQ(r.left, 17);
+    EXPECT_EQ(r.top, 23);
+    EXPECT_EQ(SendMessageW(help->Memo1.handle(), EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
+}
+
+TEST_F(HelpWindow, HeaderBandHandsTheFocusToTheHelpText) {
+    main->Pan_HelpClick(nullptr);
+    SetForegroundWindow(help->handle());
+    SetFocus(help->Memo2.handle());
+    EXPECT_EQ(GetFocus(), help->Memo1.handle());
+    SetFocus(help->handle());
+    ASSERT_NE(GetFocus(), help->Memo1.handle());
+    wintest::mouse(help->Memo2.handle(), WM_LBUTTONDOWN, 30, 60, MK_LBUTTON);
+    wintest::mouse(help->Memo2.handle(), WM_LBUTTONUP, 30, 60);
+    EXPECT_EQ(GetFocus(), help->Memo1.handle());
+}
+
+}  // namespace
