@@ -8,6 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 prefix=${WINEPREFIX:-$here/../build/wineprefix}
 if [ "${1:-}" = "--prefix" ]; then prefix=$2; shift 2; fi
+prefix=$(realpath -m "$prefix")
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="

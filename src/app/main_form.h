@@ -14,6 +14,9 @@
 //   help/help_click.cpp     Pan_HelpClick
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/ui/bevel.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/form.h"
@@ -109,3 +112,9 @@ extern TForm1* Form1;
 
 // The exit countdown's seconds left (countdown/countdown.cpp).
 extern long double SecLeft;
+
+namespace settings { class IniFile; }
+// The executable's folder, ending in a backslash; set by the start-up routine.
+extern std::string ExePath;
+// The settings file, replaced by every run of the start-up routine.
+extern std::unique_ptr<settings::IniFile> IniFile;

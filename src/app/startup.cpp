@@ -1,8 +1,82 @@
 // Start-up, apply and close of the main window.
 #include "app/main_form.h"
 
-void TForm1::FormCreate(ui::Component*) {}
-void TForm1::FormClose(ui::Component*, ui::CloseAction&) {}
-void TForm1::FormKeyDown(ui::Component*, WORD) {}
-void TForm1::Pan_AplyClick(ui::Component*) {}
-void TForm1::Pan_CloseClick(ui::Component*) {}
+#include "app/application.h"
+#include "app/core/author.h"
+#include "platform/services.h"
+#include "settings/core/integer_text.h"
+#include "settings/ini_file.h"
+
+std::string ExePath;
+std::unique_ptr<settings::IniFile> IniFile;
+
+void TForm1::FormCreate(ui::Component*) {
+    using settings::kSection;
+
+    // 1, 2: where the program lives and its settings file.
+    ExePath = settings::folderOf(platform::services().exeFileName());
+    IniFile = std::make_unique<settings::IniFile>(ExePath + settings::kFileName);
+
+    // 3: the six switches, in this order; the rules of CB_ChangeTime and
+    // CB_Close run as their states change.
+    CB_Autorun.setChecked(IniFile->readBool(kSection, "autorun", false));
+    CB_Change.setChecked(IniFile->readBool(kSection, "change", false));
+    CB_ChangeTime.setChecked(IniFile->readBool(kSection, "changetime", false));
+    CB_Random.setChecked(IniFile->readBool(kSection, "random", false));
+    CB_Hide.setChecked(IniFile->readBool(kSection, "hide", false));
+    CB_Close.setChecked(IniFile->readBool(kSection, "close", false));
+
+    // 4, 5: the numbers must be whole numbers; the fields clamp them.
+    RxSpin_Min.setValue(settings::strictInteger(IniFile->readString(kSection, "min", "20")));
+    RxSpin_Sec.setValue(settings::strictInteger(IniFile->readString(kSection, "sec", "60")));
+
+    // 6, 7: the stored folder and selection.
+    DLBox.setFolderText(IniFile->readString(kSection, "fpath", platform::services().currentDirectory()));
+    FLBox.setItemIndex(IniFile->readInteger(kSection, "Selected", -1));
+
+    // 8: a hidden start.
+    if (CB_Hide.checked()) ui::application().setShowMainForm(false);
+
+    // 9, 10: hints.
+    SText_Post.setHint(std::string("Написать автору:\r\n") + app::kAuthorEmail);
+    RxTray.setHint(text());
+
+    // 11: the periodic change wins over the timed exit.
+    CB_ChangeTimeClick(this);
+    CB_CloseClick(this);
+
+    // 12, 13: both timers stop; the countdown starts from the full value.
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+    SecLeft = RxSpin_Sec.value();
+
+    // 14: preview, change at start and the periodic change need an existing file.
+    if (FLBox.selectedFileExists()) {
+        FLBoxChange(this);
+        if (CB_Change.checked()) N_ChangeClick(this);
+        if (CB_ChangeTime.checked()) {
+            Timer2.setInterval(static_cast<UINT>(RxSpin_Min.value()) * 60000u);
+            Timer2.setEnabled(true);
+        }
+    }
+
+    // 15: the timed exit.
+    if (CB_Close.checked()) armExitCountdown();
+}
+
+void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
+    Pan_SaveClick(this);
+}
+
+void TForm1::FormKeyDown(ui::Component*, WORD key) {
+    if (key == VK_ESCAPE) close();
+}
+
+void TForm1::Pan_AplyClick(ui::Component*) {
+    Pan_SaveClick(this);
+    FormCreate(this);
+}
+
+void TForm1::Pan_CloseClick(ui::Component*) {
+    close();
+}

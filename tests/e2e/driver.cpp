@@ -162,7 +162,9 @@ HWND App::mainWindow(std::chrono::milliseconds timeout) {
             for (HWND w : topLevelWindows(false)) {
                 // The main window carries the title in its caption and, unlike the
                 // application window that owns the taskbar button, has controls.
-                if (windowText(w).rfind("Murvane  ver 1.1", 0) == 0 && GetWindow(w, GW_CHILD)) {
+                // Message boxes carry the title too; they are dialogs.
+                if (windowText(w).rfind("Murvane  ver 1.1", 0) == 0 && GetWindow(w, GW_CHILD) &&
+                    className(w) != "#32770") {
                     main_ = w;
                     return true;
                 }

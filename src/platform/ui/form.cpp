@@ -150,6 +150,14 @@ LRESULT Form::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         runEvent([this] { close(); });
         return 0;
+    case WM_QUERYENDSESSION:
+        // Log-off and shut-down are agreed to at once.
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends: the program ends with it, without the close
+        // operation and so without saving anything.
+        if (wParam && currentHost && currentHost->isMainForm(*this)) currentHost->terminate();
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();

@@ -1,0 +1,337 @@
+// The start-up routine, the save, apply and close, in process: stored settings
+// texts in, control states out, and back into the file.
+#include "win_test_support.h"
+
+#include "app/application.h"
+#include "app/main_form.h"
+#include "platform/text.h"
+#include "settings/autorun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(platform::widen(path).c_str(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const std::string& path, const std::string& text) {
+    std::ofstream out(platform::widen(path).c_str(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The real services with the program in a temporary folder; the settings file
+// and the autorun key can be made to refuse writes.
+class StartupServices : public wintest::WatchingServices {
+public:
+    using WatchingServices::WatchingServices;
+
+    bool profileWrite(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& value) override {
+        if (failKeys.count(key)) return false;
+        return WatchingServices::profileWrite(file, section, key, value);
+    }
+    bool regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
+                        const std::string& value, bool create, bool flush) override {
+        if (root == platform::RegRoot::LocalMachine) {
+            runWrites.push_back({key, name, value, create});
+            return runKeyWritable;
+        }
+        return WatchingServices::regWriteString(root, key, name, value, create, flush);
+    }
+    bool regDeleteValue(platform::RegRoot root, const std::string& key, const std::string& name) override {
+        if (root == platform::RegRoot::LocalMachine) {
+            runDeletes.push_back(name);
+            return true;
+        }
+        return WatchingServices::regDeleteValue(root, key, name);
+    }
+
+    struct RunWrite {
+        std::string key, name, value;
+        bool create;
+    };
+    std::set<std::string> failKeys;
+    bool runKeyWritable = true;
+    std::vector<RunWrite> runWrites;
+    std::vector<std::string> runDeletes;
+};
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_.setTitle(kApplicationTitle);
+        previousDirectory_ = platform::services().currentDirectory();
+    }
+    void TearDown() override {
+        form_.reset();
+        platform::services().setCurrentDirectory(previousDirectory_);
+        // A close may have asked the loop to end; nothing of it may leak into the next test.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    std::string ini() const { return folder_.path() + "Murvane.ini"; }
+
+    // The texts of the application-wide error messages shown so far.
+    std::vector<std::string> errors() const {
+        std::vector<std::string> texts;
+        for (const auto& box : services_.boxes) {
+            EXPECT_EQ(box.caption, "Murvane  ver 1.1");
+            EXPECT_EQ(box.flags & (MB_ICONERROR | MB_OK), UINT(MB_ICONERROR | MB_OK));
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    TForm1& start(const std::string* iniText = nullptr) {
+        if (iniText) writeAll(ini(), *iniText);
+        form_ = std::make_unique<TForm1>();
+        return *form_;
+    }
+    TForm1& start(const std::string& iniText) { return start(&iniText); }
+
+    wintest::TempFolder folder_;
+    StartupServices services_{folder_.path() + "murvane.exe"};
+    platform::ScopedServices scoped_{services_};
+    ui::Application app_;
+    std::unique_ptr<TForm1> form_;
+    std::string previousDirectory_;
+};
+
+struct Loaded {
+    const char* ini;
+    bool autorun, change, changetime, random, hide, close;
+    int min, sec;
+    bool closeEnabled, secEnabled, minEnabled;
+};
+
+TEST_F(Startup, StoredTextsBecomeControlStates) {
+    const Loaded cases[] = {
+        // No file at all: the defaults.
+        {"", false, false, false, false, false, false, 20, 60, true, false, false},
+        {"[Option]\r\nautorun=1\r\nchange=1\r\nrandom=1\r\nhide=0\r\nmin=5\r\nsec=7\r\n",
+         true, true, false, true, false, false, 5, 7, true, false, false},
+        // Any integer but 0 is on; words and empty values are off.
+        {"[Option]\r\nautorun=2\r\nchange=0x1\r\nrandom=-1\r\nhide=true\r\nchangetime=yes\r\nclose=\r\n",
+         true, true, false, true, false, false, 20, 60, true, false, false},
+        // Out-of-range numbers are clamped by the fields.
+        {"[Option]\r\nmin=0\r\nsec=1000\r\n", false, false, false, false, false, false, 1, 900, true, false, false},
+        {"[Option]\r\nmin=1000\r\nsec=3\r\n", false, false, false, false, false, false, 720, 5, true, false, false},
+        {"[Option]\r\nmin=  $1E\r\nsec=+45\r\n", false, false, false, false, false, false, 30, 45, true, false, false},
+        // The periodic change wins over the timed exit.
+        {"[Option]\r\nchangetime=1\r\nclose=1\r\n", false, false, true, false, false, false, 20, 60, false, false, true},
+        {"[Option]\r\nclose=1\r\nsec=9\r\n", false, false, false, false, false, true, 20, 9, false, false, false},
+        // Key names match without regard to case, as the profile functions do.
+        {"[option]\r\nAUTORUN=1\r\n", true, false, false, false, false, false, 20, 60, true, false, false},
+    };
+    for (const Loaded& c : cases) {
+        SCOPED_TRACE(c.ini);
+        DeleteFileW(platform::widen(ini()).c_str());
+        TForm1& f = *c.ini ? start(std::string(c.ini)) : start();
+        EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
+        EXPECT_EQ(f.CB_Autorun.checked(), c.autorun);
+        EXPECT_EQ(f.CB_Change.checked(), c.change);
+        EXPECT_EQ(f.CB_ChangeTime.checked(), c.changetime);
+        EXPECT_EQ(f.CB_Random.checked(), c.random);
+        EXPECT_EQ(f.CB_Hide.checked(), c.hide);
+        EXPECT_EQ(f.CB_Close.checked(), c.close);
+        EXPECT_EQ(f.RxSpin_Min.value(), c.min);
+        EXPECT_EQ(f.RxSpin_Sec.value(), c.sec);
+        EXPECT_EQ(f.RxSpin_Min.enabled(), c.minEnabled);
+        EXPECT_EQ(f.FLBox.itemIndex(), -1);
+        EXPECT_FALSE(f.Timer2.enabled());
+        if (!c.close) {
+            EXPECT_EQ(f.CB_Close.enabled(), c.closeEnabled);
+            EXPECT_EQ(f.RxSpin_Sec.enabled(), c.secEnabled);
+            EXPECT_FALSE(f.Timer1.enabled());
+        }
+        // Reading never writes: the start creates no file.
+        if (!*c.ini) EXPECT_EQ(GetFileAttributesW(platform::widen(ini()).c_str()), INVALID_FILE_ATTRIBUTES);
+        form_.reset();
+        services_.boxes.clear();
+    }
+}
+
+TEST_F(Startup, HintsAndHiddenStart) {
+    TForm1& f = start(std::string("[Option]\r\nhide=1\r\n"));
+    EXPECT_EQ(f.SText_Post.hint(), "Написать автору:\r\nAuthor@Murvane.example.com");
+    EXPECT_FALSE(app_.showMainForm());
+}
+
+struct Failure {
+    const char* ini;
+    const char* message;
+    int min, sec;
+};
+
+TEST_F(Startup, AStoredNumberThatIsNoIntegerAbandonsTheRoutine) {
+    const Failure cases[] = {
+        {"[Option]\r\nhide=1\r\nautorun=1\r\nmin=abc\r\n", "'abc' is not a valid integer value", 240, 500},
+        {"[Option]\r\nhide=1\r\nmin=\r\n", "'' is not a valid integer value", 240, 500},
+        {"[Option]\r\nhide=1\r\nmin=20.5\r\n", "'20.5' is not a valid integer value", 240, 500},
+        {"[Option]\r\nhide=1\r\nmin=7\r\nsec=60 s\r\n", "'60 s' is not a valid integer value", 7, 500},
+    };
+    for (const Failure& c : cases) {
+        SCOPED_TRACE(c.ini);
+        services_.boxes.clear();
+        ui::Application app;  // a fresh show-at-start switch
+        app.setTitle(kApplicationTitle);
+        TForm1& f = start(std::string(c.ini));
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0], std::string(c.message) + ".");
+        // The switches were read before the failing step; the rest keeps its design state.
+        EXPECT_TRUE(f.CB_Hide.checked());
+        EXPECT_EQ(f.RxSpin_Min.value(), c.min);
+        EXPECT_EQ(f.RxSpin_Sec.value(), c.sec);
+        // Step 8 never ran: the window is shown even though hide is stored.
+        EXPECT_TRUE(app.showMainForm());
+        EXPECT_EQ(f.SText_Post.hint(), "");
+        EXPECT_FALSE(f.Timer1.enabled());
+        EXPECT_FALSE(f.Timer2.enabled());
+        form_.reset();
+    }
+}
+
+TEST_F(Startup, SaveWritesTheTenKeysInOrder) {
+    TForm1& f = start();
+    f.CB_Autorun.setChecked(true);
+    f.CB_Random.setChecked(true);
+    f.RxSpin_Min.setValue(45);
+    f.Pan_SaveClick(&f);
+    const std::string folder = f.DLBox.folder();
+    EXPECT_EQ(readAll(ini()),
+              "[Option]\r\nautorun=1\r\nchange=0\r\nchangetime=0\r\nrandom=1\r\nhide=0\r\nclose=0\r\n"
+              "min=45\r\nsec=60\r\nfpath=" + folder + "\r\nSelected=-1\r\n");
+    ASSERT_EQ(services_.runWrites.size(), 1u);
+    EXPECT_EQ(services_.runWrites[0].key, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(services_.runWrites[0].name, "Murvane");
+    EXPECT_EQ(services_.runWrites[0].value, "\"" + folder_.path() + "murvane.exe\"");
+    EXPECT_FALSE(services_.runWrites[0].create);
+
+    // Unchecked: the entry is deleted, and a missing one is no error.
+    f.CB_Autorun.setChecked(false);
+    f.Pan_SaveClick(&f);
+    EXPECT_EQ(services_.runDeletes, std::vector<std::string>{"Murvane"});
+}
+
+TEST_F(Startup, SaveKeepsTheRestOfAnExistingFile) {
+    TForm1& f = start(std::string("; my notes\r\n[Other]\r\nmin=3\r\n[Option]\r\nextra=keep me\r\nmin=5\r\n[Last]\r\nx=1\r\n"));
+    f.RxSpin_Sec.setValue(90);
+    f.Pan_SaveClick(&f);
+    const std::string after = readAll(ini());
+    // Other sections, other keys and the comment stay; the key that existed is
+    // replaced in place and the new ones follow at the end of the section.
+    EXPECT_EQ(after.rfind("; my notes\r\n[Other]\r\nmin=3\r\n[Option]\r\nextra=keep me\r\nmin=5\r\n", 0), 0u) << after;
+    EXPECT_NE(after.find("sec=90\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("[Last]\r\nx=1\r\n"), std::string::npos) << after;
+}
+
+TEST_F(Startup, AFailedWriteStopsTheSaveAtThatKey) {
+    TForm1& f = start();
+    f.CB_Autorun.setChecked(true);
+    services_.failKeys = {"min"};
+    try {
+        f.Pan_SaveClick(&f);
+        FAIL() << "the save went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini());
+    }
+    const std::string written = readAll(ini());
+    EXPECT_NE(written.find("close=0\r\n"), std::string::npos);
+    EXPECT_EQ(written.find("min="), std::string::npos);
+    EXPECT_EQ(written.find("fpath="), std::string::npos);
+    EXPECT_TRUE(services_.runWrites.empty());  // the autorun entry is not touched
+}
+
+TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
+    TForm1& f = start();
+    app_.setMainForm(f);
+    f.show();
+    auto clickClose = [&] {
+        wintest::mouse(f.Pan_Close.handle(), WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+        wintest::mouse(f.Pan_Close.handle(), WM_LBUTTONUP, 10, 10);
+    };
+
+    services_.failKeys = {"autorun"};
+    SendMessageW(f.handle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Unable to write to " + ini() + ".");
+    EXPECT_FALSE(app_.terminated());
+    EXPECT_TRUE(f.visible());
+
+    // The autorun key refuses: the file is written completely, the close abandoned.
+    services_.failKeys.clear();
+    services_.runKeyWritable = false;
+    f.CB_Autorun.setChecked(true);
+    clickClose();
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_EQ(errors()[1], "Failed to set data for 'Murvane'");  // ends in a quote: no period
+    EXPECT_NE(readAll(ini()).find("Selected=-1\r\n"), std::string::npos);
+    EXPECT_FALSE(app_.terminated());
+
+    // Unchecked, the entry is only deleted, and the close goes through.
+    f.CB_Autorun.setChecked(false);
+    clickClose();
+    EXPECT_EQ(errors().size(), 2u);
+    EXPECT_TRUE(app_.terminated());
+}
+
+TEST_F(Startup, EveryWayOfClosingSaves) {
+    struct Way {
+        const char* name;
+        std::function<void(TForm1&)> close;
+    };
+    const Way ways[] = {
+        {"close box", [](TForm1& f) { SendMessageW(f.handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Esc in a control", [](TForm1& f) { SendMessageW(f.CB_Random.handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
+        {"Esc in the form", [](TForm1& f) { SendMessageW(f.handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
+        {"Закрыть", [](TForm1& f) {
+             wintest::mouse(f.Pan_Close.handle(), WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+             wintest::mouse(f.Pan_Close.handle(), WM_LBUTTONUP, 10, 10);
+         }},
+        {"taskbar button", [](TForm1&) { SendMessageW(ui::application().handle(), WM_CLOSE, 0, 0); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        DeleteFileW(platform::widen(ini()).c_str());
+        ui::Application app;
+        app.setTitle(kApplicationTitle);
+        TForm1& f = start();
+        app.setMainForm(f);
+        f.show();
+        f.RxSpin_Min.setValue(33);
+        way.close(f);
+        EXPECT_TRUE(errors().empty());
+        EXPECT_TRUE(app.terminated());
+        EXPECT_NE(readAll(ini()).find("min=33\r\n"), std::string::npos);
+        form_.reset();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+}
+
+TEST_F(Startup, ApplySavesAndReadsBack) {
+    TForm1& f = start();
+    f.RxSpin_Min.setText("999");  // typed, not yet clamped
+    f.CB_ChangeTime.setChecked(true);
+    f.Pan_AplyClick(&f);
+    EXPECT_NE(readAll(ini()).find("min=999\r\n"), std::string::npos);
+    EXPECT_EQ(f.RxSpin_Min.value(), 720);  // clamped on the way back
+    EXPECT_TRUE(f.CB_ChangeTime.checked());
+    // No existing file is selected: the periodic change stays stopped.
+    EXPECT_FALSE(f.Timer2.enabled());
+}
+
+}  // namespace
