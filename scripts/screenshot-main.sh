@@ -34,6 +34,19 @@ for n in $(seq 140 179); do
 done
 [ -n "$xvfb_pid" ] || { echo "screenshot: no free X display" >&2; exit 1; }
 
+# The prefix, dressed as a Russian Windows: Wine's own fonts (fonts-wine), with
+# "MS Sans Serif" the Cyrillic bitmap font and Tahoma and Marlett for the frames.
+"$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
+if [ -f /usr/share/wine/fonts/sserifer.fon ]; then
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserifer.fon "$prefix/drive_c/windows/Fonts/"
+  "$here/scripts/wine-run.sh" --prefix "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+    /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f >/dev/null 2>&1
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
+else
+  echo "screenshot: Wine's fonts are missing (apt-get install fonts-wine); the fonts will be substitutes" >&2
+fi
+
 cp "$build/murvane.exe" "$work/"
 # A small helper that reports where the main window is: the window whose
 # caption starts with the application title and that has controls.
@@ -72,8 +85,9 @@ x86_64-w64-mingw32-gcc -O1 -o "$work/findwin.exe" "$work/findwin.c"
 
 cd "$work"
 "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 murvane.exe >/dev/null 2>&1 &
-"$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 findwin.exe >/dev/null 2>&1 || true
-for _ in $(seq 600); do [ -s rect.txt ] && break; sleep 0.1; done
+sleep 1
+"$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 findwin.exe >/dev/null 2>&1 &
+for _ in $(seq 1200); do [ -s rect.txt ] && break; sleep 0.1; done
 if [ ! -s rect.txt ]; then
   echo "screenshot: the main window did not appear" >&2
   exit 1
