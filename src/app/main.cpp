@@ -2,6 +2,7 @@
 // and the message loop.
 #include "app/application.h"
 #include "app/main_form.h"
+#include "help/help_form.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -22,7 +23,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
         application.setMainForm(*form1);
+        // The help window lives, hidden until asked for, as long as the program.
+        auto form2 = std::make_unique<TForm2>();
+        Form2 = form2.get();
         exitCode = application.run();
+        Form2 = nullptr;
         Form1 = nullptr;
     } catch (const std::exception& e) {
         application.showError(e.what());
