@@ -52,8 +52,9 @@ int textWidth(HDC dc, const std::wstring& text) {
     return size.cx;
 }
 
-// "     " + town, blanks, date: the date ends five blanks short of the band's
-// right edge, measured in the band's own font, so the line never wraps.
+// "     " + town, blanks, date: the date ends at the band's right edge, short
+// of it by less than two blanks, measured in the band's own font so that the
+// line never wraps.
 std::string headerLine(const ui::Memo& band) {
     const std::wstring indent = L"     ";
     const std::wstring left = indent + platform::widen(help::kAuthorTown);
@@ -64,7 +65,7 @@ std::string headerLine(const ui::Memo& band) {
     if (HDC dc = GetDC(band.handle())) {
         HGDIOBJ old = SelectObject(dc, band.fontHandle());
         int blank = std::max(1, textWidth(dc, L" "));
-        int room = (area.right - area.left) - textWidth(dc, left) - textWidth(dc, right) - textWidth(dc, indent);
+        int room = (area.right - area.left) - textWidth(dc, left) - textWidth(dc, right) - blank;
         blanks = std::max(1, room / blank);
         SelectObject(dc, old);
         ReleaseDC(band.handle(), dc);

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Builds murvane.exe, starts it under Wine in a 1024x768 virtual desktop on a
+# private Xvfb, and saves two pictures:
+#   docs/help-window.png  the help window, opened with "Помощь";
+#   docs/tray-menu.png    the whole desktop after "Скрыть", with the tray icon's
+#                         menu opened by a right click on the icon.
+#   scripts/screenshot-tray.sh [build-dir]     (default: build/mingw)
+# The program runs from a temporary folder, in a Wine prefix of its own inside
+# the build folder, so nothing of a real run or of the tests is touched.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath -m "${1:-$here/build/mingw}")
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake --preset mingw -B "$build" >/dev/null
+fi
+cmake --build "$build" -j2 --target murvane
+
+prefix=$build/screenshot-tray-wineprefix
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+for n in $(seq 180 219); do
+  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  break
+done
+[ -n "$xvfb_pid" ] || { echo "screenshot: no free X display" >&2; exit 1; }
+
+cp "$build/murvane.exe" "$work/"
+# Settings: the folder is the program's own, nothing else stored.
+printf '[Option]\r\nfpath=%s\r\n' "Z:${work//\//\\}" >"$work/Murvane.ini"
+
+# A helper inside the virtual desktop that works the program's windows:
+#   shot.exe help   presses "Помощь" and writes the help window's place to help.txt
+#   shot.exe hide   closes the help window, presses "Скрыть" and writes the
+#                   notification area's place to tray.txt
+cat >"$work/shot.c" <<'C'
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+static DWORD pid;
+static HWND mainWnd, helpWnd;
+
+static BOOL CALLBACK each(HWND w, LPARAM unused) {
+    wchar_t text[256];
+    DWORD owner = 0;
+    (void)unused;
+    GetWindowThreadProcessId(w, &owner);
+    GetWindowTextW(w, text, 256);
+    if (wcsncmp(text, L"Murvane  ver 1.1", 16) == 0 && GetWindow(w, GW_CHILD)) {
+        mainWnd = w;
+        pid = owner;
+    }
+    if (wcscmp(text, L"\x041f\x043e\x043c\x043e\x0449\x044c") == 0) helpWnd = w; /* "Помощь" */
+    return TRUE;
+}
+
+static void find(void) {
+    mainWnd = helpWnd = NULL;
+    EnumWindows(each, 0);
+}
+
+static void press(HWND control) {
+    RECT r;
+    GetClientRect(control, &r);
+    LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(control, WM_LBUTTONUP, 0, at);
+}
+
+static int writeRect(const char* file, HWND w) {
+    RECT r;
+    FILE* f = fopen(file, "w");
+    if (!f) return 1;
+    GetWindowRect(w, &r);
+    fprintf(f, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    fclose(f);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    int i;
+    if (argc < 2) return 2;
+    for (i = 0; i < 300; ++i) {
+        find();
+        if (mainWnd && IsWindowVisible(mainWnd)) break;
+        Sleep(100);
+    }
+    if (!mainWnd) return 1;
+    if (strcmp(argv[1], "help") == 0) {
+        press(GetDlgItem(mainWnd, 1021)); /* Pan_Help */
+        for (i = 0; i < 100; ++i) {
+            find();
+            if (helpWnd && IsWindowVisible(helpWnd)) return writeRect("help.txt", helpWnd);
+            Sleep(100);
+        }
+        return 1;
+    }
+    if (strcmp(argv[1], "hide") == 0) {
+        HWND tray = FindWindowW(L"Shell_TrayWnd", NULL);
+        if (helpWnd) PostMessageW(helpWnd, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        press(GetDlgItem(mainWnd, 1018)); /* Pan_Hide */
+        for (i = 0; i < 100 && IsWindowVisible(mainWnd); ++i) Sleep(100);
+        if (!tray) return 1;
+        return writeRect("tray.txt", tray);
+    }
+    return 2;
+}
+C
+x86_64-w64-mingw32-gcc -O1 -municode -o "$work/shot.exe" "$work/shot.c" 2>/dev/null ||
+  x86_64-w64-mingw32-gcc -O1 -o "$work/shot.exe" "$work/shot.c"
+
+# The prefix as wine-run.sh makes it has none of Wine's own fonts in C:\windows\Fonts;
+# the caption buttons need Marlett, or they show letters instead of symbols.
+"$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$prefix/drive_c/windows/Fonts/marlett.ttf" ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+fi
+# Nor has it the faces the windows ask for: without a substitute Wine draws
+# every one of them in DejaVu Sans, which is far wider than MS Sans Serif, so
+# the help text's lines would break in two. The condensed face comes close to
+# the widths the text was broken for, and a serif face stands for Times New Roman.
+subst='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+"$here/scripts/wine-run.sh" --prefix "$prefix" reg add "$subst" /v "MS Sans Serif" /d "DejaVu Sans Condensed" /f >/dev/null 2>&1
+"$here/scripts/wine-run.sh" --prefix "$prefix" reg add "$subst" /v "Times New Roman" /d "DejaVu Serif" /f >/dev/null 2>&1
+WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
+
+cd "$work"
+desktop() { "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=shot,1024x768 "$@" >/dev/null 2>&1; }
+desktop murvane.exe &
+sleep 1
+desktop shot.exe help &
+for _ in $(seq 600); do [ -s help.txt ] && break; sleep 0.1; done
+[ -s help.txt ] || { echo "screenshot: the help window did not appear" >&2; exit 1; }
+sleep 2  # let it finish painting
+read -r left top width height < <(tr -d '\r' <help.txt)
+import -window root desktop-help.png
+mkdir -p "$here/docs"
+convert desktop-help.png -crop "${width}x${height}+${left}+${top}" +repage "$here/docs/help-window.png"
+echo "screenshot: help window ${width}x${height} at ${left},${top} saved to docs/help-window.png"
+
+desktop shot.exe hide &
+for _ in $(seq 600); do [ -s tray.txt ] && break; sleep 0.1; done
+[ -s tray.txt ] || { echo "screenshot: no taskbar found" >&2; exit 1; }
+read -r tleft ttop twidth theight < <(tr -d '\r' <tray.txt)
+sleep 1
+# The program's icon is the only one in the notification area, at the right
+# end of the taskbar: a real right click on it opens the menu.
+x=$((tleft + twidth - 14))
+y=$((ttop + theight / 2))
+xdotool mousemove "$x" "$y"
+sleep 0.5
+xdotool click 3
+sleep 1.5
+import -window root "$here/docs/tray-menu.png"
+echo "screenshot: desktop with the tray menu (right click at $x,$y) saved to docs/tray-menu.png"
+xdotool key Escape
