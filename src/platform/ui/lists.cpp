@@ -335,13 +335,17 @@ void DriveComboBox::create(Wnd& parent, const WndArgs& args) {
                  colors::window);
     setTabStop(true);
     SendMessageW(handle(), CB_SETITEMHEIGHT, 0, 16);
-    // The selection field's height makes the closed box as high as asked.
-    RECT closed{};
-    GetWindowRect(handle(), &closed);
+    // The selection field's height makes the closed box as high as asked. What
+    // a height set for the field comes to differs between systems, so measure.
     int field = static_cast<int>(SendMessageW(handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    int frame = (closed.bottom - closed.top) - field;
-    if (frame > 0 && args.height > frame)
-        SendMessageW(handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), args.height - frame);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT closed{};
+        GetWindowRect(handle(), &closed);
+        int difference = args.height - (closed.bottom - closed.top);
+        if (difference == 0 || field + difference <= 0) break;
+        field += difference;
+        SendMessageW(handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
     updateDrives();
     setDrive(driveOf(services().currentDirectory()));
 }

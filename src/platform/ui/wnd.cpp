@@ -201,7 +201,14 @@ LRESULT Wnd::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefSubclassProc(hwnd_, msg, wParam, lParam);
 }
 
-LRESULT Wnd::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) { return defaultProc(msg, wParam, lParam); }
+LRESULT Wnd::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETFONT) {
+        // Our own window classes keep no font of their own: answer with ours.
+        LRESULT font = defaultProc(msg, wParam, lParam);
+        return font ? font : reinterpret_cast<LRESULT>(fontHandle());
+    }
+    return defaultProc(msg, wParam, lParam);
+}
 
 bool Wnd::reflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 

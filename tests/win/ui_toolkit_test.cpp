@@ -1,0 +1,315 @@
+// The controls of the window toolkit on a small form of their own: the event
+// dispatcher, the check box's event rule, the spin field, the timer through the
+// services seam, and key preview.
+#include "win_test_support.h"
+
+#include "platform/ui/check_box.h"
+#include "platform/ui/form.h"
+#include "platform/ui/spin_edit.h"
+#include "platform/ui/static_link.h"
+#include "platform/ui/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+using wintest::recordedErrors;
+
+class Toolkit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recordedErrors().clear();
+        ui::FormArgs args;
+        args.clientWidth = 300;
+        args.clientHeight = 200;
+        args.caption = "Toolkit";
+        form.create(args);
+    }
+
+    ui::Form form;
+};
+
+TEST(RunEvent, ReportsTheTextOfWhateverTheEventThrows) {
+    struct Case {
+        const char* what;
+        std::function<void()> event;
+        std::vector<std::string> reported;
+    } cases[] = {
+        {"std::exception", [] { throw std::runtime_error("File not found"); }, {"File not found"}},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, {"Out of memory"}},
+        {"not an exception", [] { throw 42; }, {ui::kUnknownErrorText}},
+        {"nothing thrown", [] {}, {}},
+    };
+    for (const Case& c : cases) {
+        recordedErrors().clear();
+        ui::runEvent(c.event);
+        EXPECT_EQ(recordedErrors(), c.reported) << c.what;
+    }
+}
+
+TEST_F(Toolkit, CheckBoxRaisesClickOnEveryChangeOfItsStateOnly) {
+    ui::CheckBox box;
+    box.create(form, ui::at(10, 10, 100, 20).caption("Box").id(100));
+    int clicks = 0;
+    box.onClick = [&](ui::Component* sender) {
+        EXPECT_EQ(sender, &box);
+        ++clicks;
+    };
+
+    box.setChecked(false);  // already unchecked
+    EXPECT_EQ(clicks, 0);
+    box.setChecked(true);
+    EXPECT_EQ(clicks, 1);
+    box.setChecked(true);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(box.checked());
+
+    SendMessageW(box.handle(), BM_CLICK, 0, 0);  // the user's click
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(box.checked());
+    SendMessageW(box.handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_TRUE(box.checked());
+}
+
+TEST_F(Toolkit, CheckBoxErrorsReachTheCallerOfTheSetterButNotWindows) {
+    ui::CheckBox box;
+    box.create(form, ui::at(10, 10, 100, 20).caption("Box"));
+    box.onClick = [](ui::Component*) { throw std::runtime_error("Unable to write to x"); };
+
+    EXPECT_THROW(box.setChecked(true), std::runtime_error);
+    EXPECT_TRUE(recordedErrors().empty());
+
+    SendMessageW(box.handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(recordedErrors(), std::vector<std::string>{"Unable to write to x"});
+    EXPECT_FALSE(box.checked());  // the change itself stays done
+}
+
+class SpinField : public Toolkit {
+protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        spin.create(form, ui::at(10, 40, 46, 20).id(101), 5, 900, 500);
+        other.create(form, ui::at(10, 80, 100, 20).caption("Other").id(102));
+        other.setTabStop(true);
+        spin.onChange = [this](ui::Component*) { changes.push_back(spin.text()); };
+        form.show();
+        spin.setFocus();
+    }
+    void TearDown() override { form.hide(); }
+
+    // Replaces the text as the user would: select all, delete, type.
+    void retype(const std::string& chars) {
+        SendMessageW(spin.handle(), EM_SETSEL, 0, -1);
+        SendMessageW(spin.handle(), WM_CHAR, VK_BACK, 1);
+        wintest::type(spin.handle(), chars);
+    }
+
+    ui::SpinEdit spin;
+    ui::CheckBox other;
+    std::vector<std::string> changes;
+};
+
+TEST_F(SpinField, TypingTakesDigitsSignsAndEditingKeysUpToThreeCharacters) {
+    retype("12");
+    EXPECT_EQ(spin.text(), "12");
+    EXPECT_EQ(changes, (std::vector<std::string>{"", "1", "12"}));
+
+    changes.clear();
+    wintest::type(spin.handle(), "a. x*");  // refused, each with a beep
+    EXPECT_EQ(spin.text(), "12");
+    EXPECT_TRUE(changes.empty());
+
+    wintest::type(spin.handle(), "+7");  // the 7 would be a fourth character
+    EXPECT_EQ(spin.text(), "12+");
+    EXPECT_EQ(changes, std::vector<std::string>{"12+"});
+
+    changes.clear();
+    SendMessageW(spin.handle(), WM_CHAR, VK_BACK, 1);
+    EXPECT_EQ(spin.text(), "12");
+    EXPECT_EQ(changes, std::vector<std::string>{"12"});
+}
+
+TEST_F(SpinField, ValueIsTheTextAsWholeNumberOrTheLowerBound) {
+    struct Case {
+        const char* typed;
+        int value;
+    } cases[] = {{"", 5}, {"+", 5}, {"-", 5}, {"+-", 5}, {"42", 42}, {"-7", -7}, {"999", 999}, {"+12", 12}, {"007", 7}};
+    for (const Case& c : cases) {
+        SendMessageW(spin.handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        wintest::type(spin.handle(), c.typed);
+        EXPECT_EQ(spin.text(), c.typed);
+        EXPECT_EQ(spin.value(), c.value) << '"' << c.typed << '"';
+    }
+}
+
+TEST_F(SpinField, SetValueClampsAndRaisesChangeOnlyWhenTheTextChanges) {
+    struct Case {
+        int set;
+        const char* text;
+        bool changed;
+    } cases[] = {{500, "500", false}, {3, "5", true}, {5, "5", false}, {1000, "900", true}, {-20, "5", true},
+                 {60, "60", true}};
+    for (const Case& c : cases) {
+        changes.clear();
+        spin.setValue(c.set);
+        EXPECT_EQ(spin.text(), c.text) << c.set;
+        EXPECT_EQ(changes.size(), c.changed ? 1u : 0u) << c.set;
+    }
+}
+
+TEST_F(SpinField, ArrowKeysAndButtonsStepByOneWithinTheBounds) {
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(spin.text(), "501");
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_DOWN, 1);
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(spin.text(), "499");
+    EXPECT_EQ(changes, (std::vector<std::string>{"501", "500", "499"}));
+
+    spin.setValue(900);
+    changes.clear();
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(spin.text(), "900");
+    EXPECT_TRUE(changes.empty());
+
+    retype("2");  // below the range: a step lands on the bound
+    changes.clear();
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(spin.text(), "5");
+
+    // The buttons: a press on the lower half steps down, on the upper half up.
+    spin.setValue(300);
+    RECT r{};
+    GetClientRect(spin.buttons(), &r);
+    wintest::mouse(spin.buttons(), WM_LBUTTONDOWN, r.right / 2, r.bottom - 2, MK_LBUTTON);
+    wintest::mouse(spin.buttons(), WM_LBUTTONUP, r.right / 2, r.bottom - 2);
+    EXPECT_EQ(spin.text(), "299");
+    wintest::mouse(spin.buttons(), WM_LBUTTONDOWN, r.right / 2, 1, MK_LBUTTON);
+    wintest::mouse(spin.buttons(), WM_LBUTTONUP, r.right / 2, 1);
+    EXPECT_EQ(spin.text(), "300");
+}
+
+TEST_F(SpinField, ATypedValueIsClampedWhenTheFocusLeaves) {
+    struct Case {
+        const char* typed;
+        const char* after;
+    } cases[] = {{"999", "900"}, {"2", "5"}, {"-3", "5"}, {"", ""}, {"-", "-"}, {"12", "12"}};
+    for (const Case& c : cases) {
+        spin.setFocus();
+        retype(c.typed);
+        changes.clear();
+        other.setFocus();
+        EXPECT_EQ(spin.text(), c.after) << '"' << c.typed << '"';
+        EXPECT_EQ(changes.size(), std::string(c.typed) == c.after ? 0u : 1u) << '"' << c.typed << '"';
+    }
+}
+
+TEST_F(SpinField, ChangeHandlerErrorsAreReportedForTypingAndThrownForSetValue) {
+    spin.onChange = [](ui::Component*) { throw std::runtime_error("boom"); };
+    EXPECT_THROW(spin.setValue(42), std::runtime_error);
+    EXPECT_TRUE(recordedErrors().empty());
+    retype("7");  // two changes: emptied, then typed
+    EXPECT_EQ(recordedErrors(), (std::vector<std::string>{"boom", "boom"}));
+}
+
+TEST_F(Toolkit, TimerGoesThroughTheServicesAndStartsAFreshPeriodWhenEnabledAgain) {
+    wintest::WatchingServices services("C:\\murvane.exe");
+    platform::ScopedServices installed(services);
+    ui::Timer timer;  // off, 1000 ms
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(timer.interval(), 1000u);
+    EXPECT_TRUE(services.timerCalls.empty());
+
+    auto calls = [&] {
+        std::vector<std::pair<bool, UINT>> out;
+        for (const auto& c : services.timerCalls) {
+            EXPECT_EQ(c.hwnd, timer.handle());
+            EXPECT_EQ(c.id, ui::Timer::timerId());
+            out.emplace_back(c.set, c.milliseconds);
+        }
+        return out;
+    };
+    using Calls = std::vector<std::pair<bool, UINT>>;
+
+    timer.setEnabled(true);
+    timer.setEnabled(true);  // already on: nothing
+    EXPECT_EQ(calls(), (Calls{{true, 1000}}));
+    timer.setEnabled(false);
+    timer.setEnabled(true);  // a fresh period
+    EXPECT_EQ(calls(), (Calls{{true, 1000}, {false, 0}, {true, 1000}}));
+    timer.setInterval(60000);  // a new period with the new interval
+    EXPECT_EQ(calls(), (Calls{{true, 1000}, {false, 0}, {true, 1000}, {false, 0}, {true, 60000}}));
+    timer.setEnabled(false);
+
+    services.timerCalls.clear();
+    services.timersAvailable = false;
+    try {
+        timer.setEnabled(true);
+        ADD_FAILURE() << "no error without a timer";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Not enough timers available");
+    }
+}
+
+TEST_F(Toolkit, TimerTicksRunTheirEventThroughTheDispatcher) {
+    wintest::WatchingServices services("C:\\murvane.exe");
+    platform::ScopedServices installed(services);
+    ui::Timer timer;
+    int ticks = 0;
+    timer.onTimer = [&](ui::Component* sender) {
+        EXPECT_EQ(sender, &timer);
+        if (++ticks >= 2) throw std::runtime_error("Bitmap image is not valid");
+    };
+    timer.setEnabled(true);
+    SendMessageW(timer.handle(), WM_TIMER, ui::Timer::timerId(), 0);
+    SendMessageW(timer.handle(), WM_TIMER, ui::Timer::timerId(), 0);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(recordedErrors(), std::vector<std::string>{"Bitmap image is not valid"});
+    EXPECT_THROW(timer.tick(), std::runtime_error);  // called directly, the error goes to the caller
+}
+
+TEST_F(Toolkit, KeyPreviewShowsTheFormEveryKeyBeforeTheControl) {
+    ui::SpinEdit spin;
+    spin.create(form, ui::at(10, 40, 46, 20), 1, 720, 240);
+    std::vector<std::pair<WORD, std::string>> seen;  // key, and the field's text at that moment
+    form.onKeyDown = [&](ui::Component* sender, WORD key) {
+        EXPECT_EQ(sender, &form);
+        seen.emplace_back(key, spin.text());
+    };
+
+    form.setKeyPreview(false);
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_UP, 1);
+    EXPECT_TRUE(seen.empty());
+    SendMessageW(form.handle(), WM_KEYDOWN, VK_ESCAPE, 1);  // the form's own keys always
+    EXPECT_EQ(seen.size(), 1u);
+
+    seen.clear();
+    form.setKeyPreview(true);
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_UP, 1);
+    SendMessageW(spin.handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::pair<WORD, std::string>{VK_UP, "241"}));  // before the field stepped
+    EXPECT_EQ(spin.text(), "242");                                    // and the key was not consumed
+    EXPECT_EQ(seen[1].first, VK_ESCAPE);
+}
+
+TEST_F(Toolkit, LinkShowsItsHintAsAMultiLineTooltip) {
+    ui::StaticLink link;
+    link.create(form, ui::at(10, 10, 80, 14).caption("Murvane Team"));
+    link.setHint("Написать автору:\r\nauthor@example.com");
+    wchar_t buffer[256] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = form.handle();
+    info.uId = reinterpret_cast<UINT_PTR>(link.handle());
+    info.lpszText = buffer;
+    SendMessageW(link.tooltip(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(std::wstring(buffer), L"Написать автору:\r\nauthor@example.com");
+}
+
+}  // namespace
