@@ -122,19 +122,21 @@ C
 x86_64-w64-mingw32-gcc -O1 -municode -o "$work/shot.exe" "$work/shot.c" 2>/dev/null ||
   x86_64-w64-mingw32-gcc -O1 -o "$work/shot.exe" "$work/shot.c"
 
-# The prefix as wine-run.sh makes it has none of Wine's own fonts in C:\windows\Fonts;
-# the caption buttons need Marlett, or they show letters instead of symbols.
+# The prefix, dressed as a Russian Windows (as scripts/screenshot-main.sh does):
+# Wine's own fonts (fonts-wine), with "MS Sans Serif" the Cyrillic bitmap font,
+# Tahoma and Marlett for the frames, and a serif face for Times New Roman,
+# which Wine does not have.
 "$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
-if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$prefix/drive_c/windows/Fonts/marlett.ttf" ]; then
-  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+if [ -f /usr/share/wine/fonts/sserifer.fon ]; then
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserifer.fon "$prefix/drive_c/windows/Fonts/"
+  "$here/scripts/wine-run.sh" --prefix "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+    /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f >/dev/null 2>&1
+else
+  echo "screenshot: Wine's fonts are missing (apt-get install fonts-wine); the fonts will be substitutes" >&2
 fi
-# Nor has it the faces the windows ask for: without a substitute Wine draws
-# every one of them in DejaVu Sans, which is far wider than MS Sans Serif, so
-# the help text's lines would break in two. The condensed face comes close to
-# the widths the text was broken for, and a serif face stands for Times New Roman.
-subst='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-"$here/scripts/wine-run.sh" --prefix "$prefix" reg add "$subst" /v "MS Sans Serif" /d "DejaVu Sans Condensed" /f >/dev/null 2>&1
-"$here/scripts/wine-run.sh" --prefix "$prefix" reg add "$subst" /v "Times New Roman" /d "DejaVu Serif" /f >/dev/null 2>&1
+"$here/scripts/wine-run.sh" --prefix "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+  /v "Times New Roman" /d "DejaVu Serif" /f >/dev/null 2>&1
 WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
 
 cd "$work"
