@@ -79,6 +79,9 @@ void TForm1::createControls() {
     FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
     FLBox.mask = "*.jpg;*.jpe;*.jpeg;*.bmp";
     FLBox.fileType = ui::FileListBox::ReadOnly | ui::FileListBox::Normal;
+    // The links of the design: the drive box leads the folder list, which leads the file list.
+    DCBox.setDirList(&DLBox);
+    DLBox.setFileList(&FLBox);
     ui::Font cancelFont = windowFont();
     cancelFont.color = ui::colors::gray;
     Pan_Cancel.create(*this,
