@@ -40,7 +40,8 @@ void TrayIcon::create(Wnd& owner, int iconId) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     image_ = static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-    tooltip_.clear();
+    // The hint is empty until someone sets it, and so is the tooltip.
+    SetWindowTextW(handle(), tooltip_.c_str());
     added_ = notify(NIM_ADD);
 }
 
