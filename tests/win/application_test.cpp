@@ -160,6 +160,20 @@ TEST_F(Application, TheMinimiseBoxMinimisesToTheTaskbarButtonAndRestoringBringsT
     main.hide();
 }
 
+TEST_F(Application, ActivatingTheApplicationWindowHandsTheActivationToTheMainForm) {
+    ui::Form main, other;
+    main.create(smallForm("Main"));
+    other.create(smallForm("Other"));
+    app.setMainForm(main);
+    main.show();
+    other.show();
+    other.hide();  // the window in front goes; the activation falls back to the owner
+    SetForegroundWindow(app.handle());  // as a click on the taskbar button does
+    app.processMessages();
+    EXPECT_EQ(GetForegroundWindow(), main.handle());
+    main.hide();
+}
+
 TEST_F(Application, TheMessageLoopShowsTheMainFormOnlyWhenTheSwitchIsOn) {
     for (bool on : {true, false}) {
         ui::Application loop;
