@@ -12,7 +12,7 @@ packages=(
   cmake ninja-build pkg-config dpkg-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   nasm
-  wine wine64
+  wine wine64 fonts-wine fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick
   libjpeg62-turbo-dev libjpeg-turbo-progs
   googletest

@@ -33,6 +33,16 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
       "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
       "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
       "$WINE" reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /f >/dev/null 2>&1
+      # Dressed as a Russian Windows: Wine's own fonts, with "MS Sans Serif" the
+      # Cyrillic bitmap font, and a serif face for Times New Roman.
+      if [ -f /usr/share/wine/fonts/sserifer.fon ]; then
+        mkdir -p "$prefix/drive_c/windows/Fonts"
+        cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserifer.fon "$prefix/drive_c/windows/Fonts/"
+        "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+          /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f >/dev/null 2>&1
+      fi
+      "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v "Times New Roman" /d "DejaVu Serif" /f >/dev/null 2>&1
       "$WINESERVER" -w
       touch "$prefix/.murvane-ready"
     fi
