@@ -47,7 +47,11 @@ else
   echo "screenshot: Wine's fonts are missing (apt-get install fonts-wine); the fonts will be substitutes" >&2
 fi
 
-cp "$build/murvane.exe" "$work/"
+# A fresh folder C:\Murvane for the program, so the lists read the same every time.
+app=$prefix/drive_c/Murvane
+rm -rf "$app"
+mkdir -p "$app"
+cp "$build/murvane.exe" "$app/"
 # A small helper that reports where the main window is: the window whose
 # caption starts with the application title and that has controls.
 cat >"$work/findwin.c" <<'C'
@@ -81,9 +85,9 @@ int main(void) {
     return found ? 0 : 1;
 }
 C
-x86_64-w64-mingw32-gcc -O1 -o "$work/findwin.exe" "$work/findwin.c"
+x86_64-w64-mingw32-gcc -O1 -o "$app/findwin.exe" "$work/findwin.c"
 
-cd "$work"
+cd "$app"
 "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 murvane.exe >/dev/null 2>&1 &
 sleep 1
 "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 findwin.exe >/dev/null 2>&1 &
