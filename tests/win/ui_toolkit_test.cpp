@@ -4,6 +4,7 @@
 #include "win_test_support.h"
 
 #include "platform/ui/check_box.h"
+#include "platform/ui/picture_view.h"
 #include "platform/ui/form.h"
 #include "platform/ui/spin_edit.h"
 #include "platform/ui/static_link.h"
@@ -296,6 +297,62 @@ TEST_F(Toolkit, KeyPreviewShowsTheFormEveryKeyBeforeTheControl) {
     EXPECT_EQ(seen[0], (std::pair<WORD, std::string>{VK_UP, "241"}));  // before the field stepped
     EXPECT_EQ(spin.text(), "242");                                    // and the key was not consumed
     EXPECT_EQ(seen[1].first, VK_ESCAPE);
+}
+
+// Where the picture view draws, and that it covers nothing where it draws nothing
+// (the placeholder label lies under the empty Image1).
+TEST_F(Toolkit, PictureViewIsSeeThroughWhereItDrawsNoPicture) {
+    ui::PictureView view;
+    view.create(form, ui::at(10, 10, 200, 150));
+    auto drawnArea = [&] {
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        RECT box{};
+        if (GetWindowRgn(view.handle(), region) != ERROR) GetRgnBox(region, &box);
+        DeleteObject(region);
+        return box;
+    };
+    auto same = [](RECT a, RECT b) { return EqualRect(&a, &b) != FALSE; };
+    auto nothingDrawn = [&] {
+        RECT r = drawnArea();
+        return IsRectEmpty(&r) != FALSE;
+    };
+    EXPECT_TRUE(nothingDrawn());
+
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER));
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 2;
+    header->biHeight = 2;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    std::vector<std::uint8_t> bits(16, 0x80);
+
+    struct Case {
+        const char* what;
+        bool center, stretch;
+        int width, height;
+        RECT drawn;
+    } cases[] = {
+        {"own size at the corner", false, false, 100, 50, {0, 0, 100, 50}},
+        {"own size centred", true, false, 100, 50, {50, 50, 150, 100}},
+        {"stretched", true, true, 100, 50, {0, 0, 200, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setCenter(c.center);
+        view.setStretch(c.stretch);
+        view.setPicture(info, bits, c.width, c.height);
+        EXPECT_TRUE(same(view.pictureRect(), c.drawn));
+        EXPECT_TRUE(same(drawnArea(), c.drawn));
+    }
+
+    view.setStretch(false);
+    view.setAutoSize(true);  // the control takes the picture's size
+    EXPECT_EQ(view.width(), 100);
+    EXPECT_EQ(view.height(), 50);
+    view.clear();
+    EXPECT_TRUE(nothingDrawn());
+    EXPECT_THROW(view.setPicture(std::vector<std::uint8_t>(8), bits), std::invalid_argument);
 }
 
 TEST_F(Toolkit, LinkShowsItsHintAsAMultiLineTooltip) {
