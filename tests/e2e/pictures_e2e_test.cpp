@@ -1,0 +1,109 @@
+// The picture browser and the wallpaper, driven from outside the real program:
+// a stored folder with pictures, a user's click on a picture and on "Поместить
+// картинку на Рабочий стол", and what lands on disk and in the registry.
+#include "e2e/driver.h"
+
+#include "app/control_ids.h"
+#include "platform/text.h"
+#include "win/pictures_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace e2e;
+using platform::narrow;
+using platform::widen;
+
+const char kDesktopKey[] = "Control Panel\\Desktop";
+
+std::string wallpaperValue() {
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof buffer;
+    if (RegGetValueW(HKEY_CURRENT_USER, widen(kDesktopKey).c_str(), L"Wallpaper", RRF_RT_REG_SZ, nullptr, buffer,
+                     &size) != ERROR_SUCCESS)
+        return "<none>";
+    return narrow(buffer);
+}
+
+void setWallpaperValue(const std::string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, widen(kDesktopKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    std::wstring data = widen(value);
+    RegSetValueExW(key, L"Wallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+// A user's left click on line index of a list box.
+void clickLine(HWND list, int index) {
+    const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const LPARAM at = MAKELPARAM(20, index * height + height / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+class PicturesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pics = exeDir.file("pictures");
+        CreateDirectoryW(widen(pics).c_str(), nullptr);
+        writeFile(pics + "\\sunset.jpg", pictures_test::makeJpeg(320, 240));
+        writeFile(pics + "\\tiles.bmp", pictures_test::makeBmp(64, 48));
+        writeFile(app.iniPath(), "[Option]\r\nfpath=" + pics + "\r\nSelected=-1\r\n");
+        setWallpaperValue("C:\\before.bmp");
+    }
+
+    // Starts the program and selects the JPEG as a user would.
+    void startAndSelectJpeg() {
+        app.start();
+        ASSERT_NE(app.mainWindow(), nullptr);
+        HWND list = app.control(IDC_FLBOX);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 2; }));
+        clickLine(list, 0);  // "sunset.jpg" sorts before "tiles.bmp"
+        ASSERT_TRUE(waitUntil([&] { return windowText(app.mainWindow()) == "Murvane  ver 1.1  -  sunset.jpg"; }));
+    }
+
+    TempDir exeDir;
+    App app{exeDir.path()};
+    std::string pics;
+};
+
+TEST_F(PicturesEndToEnd, AppliedPictureIsRecordedAsTheUsersWallpaper) {
+    ASSERT_NO_FATAL_FAILURE(startAndSelectJpeg());
+    click(app.control(IDC_PAN_CHANG));
+    const std::string bitmap = exeDir.path() + "murvane.bmp";
+    ASSERT_TRUE(waitUntil([&] { return wallpaperValue() == bitmap; })) << wallpaperValue();
+    const std::string written = readFile(bitmap);
+    EXPECT_EQ(pictures_test::bmpBitCount(written), 24);
+    EXPECT_EQ(written.size(), 54u + 960u * 240u);
+}
+
+TEST_F(PicturesEndToEnd, UnwritableBitmapIsReportedAndKeptWhole) {
+    const std::string bitmap = exeDir.path() + "murvane.bmp";
+    const std::string old = pictures_test::makeBmp(8, 8);
+    writeFile(bitmap, old);
+    SetFileAttributesW(widen(bitmap).c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(widen(exeDir.path()).c_str(), FILE_ATTRIBUTE_READONLY);
+
+    ASSERT_NO_FATAL_FAILURE(startAndSelectJpeg());
+    click(app.control(IDC_PAN_CHANG));
+    MessageBoxInfo box = app.waitForMessageBox();
+    ASSERT_NE(box.hwnd, nullptr);
+    EXPECT_EQ(box.caption, "Murvane  ver 1.1");
+    EXPECT_EQ(box.text, "Cannot create file " + bitmap + ".");
+    dismissMessageBox(box.hwnd);
+
+    EXPECT_EQ(readFile(bitmap), old);
+    EXPECT_FALSE(fileExists(bitmap + ".tmp"));
+    EXPECT_EQ(wallpaperValue(), "C:\\before.bmp");
+    EXPECT_TRUE(app.running());
+    SetFileAttributesW(widen(exeDir.path()).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
