@@ -34,18 +34,8 @@ for n in $(seq 140 179); do
 done
 [ -n "$xvfb_pid" ] || { echo "screenshot: no free X display" >&2; exit 1; }
 
-# The prefix, dressed as a Russian Windows: Wine's own fonts (fonts-wine), with
-# "MS Sans Serif" the Cyrillic bitmap font and Tahoma and Marlett for the frames.
+# The prefix (with Wine's fonts: see wine-run.sh) is made on first use.
 "$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
-if [ -f /usr/share/wine/fonts/sserifer.fon ]; then
-  mkdir -p "$prefix/drive_c/windows/Fonts"
-  cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserifer.fon "$prefix/drive_c/windows/Fonts/"
-  "$here/scripts/wine-run.sh" --prefix "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
-    /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f >/dev/null 2>&1
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
-else
-  echo "screenshot: Wine's fonts are missing (apt-get install fonts-wine); the fonts will be substitutes" >&2
-fi
 
 # A fresh folder C:\Murvane for the program, so the lists read the same every time.
 app=$prefix/drive_c/Murvane

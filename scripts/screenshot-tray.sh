@@ -122,22 +122,8 @@ C
 x86_64-w64-mingw32-gcc -O1 -municode -o "$work/shot.exe" "$work/shot.c" 2>/dev/null ||
   x86_64-w64-mingw32-gcc -O1 -o "$work/shot.exe" "$work/shot.c"
 
-# The prefix, dressed as a Russian Windows (as scripts/screenshot-main.sh does):
-# Wine's own fonts (fonts-wine), with "MS Sans Serif" the Cyrillic bitmap font,
-# Tahoma and Marlett for the frames, and a serif face for Times New Roman,
-# which Wine does not have.
+# The prefix (with Wine's fonts: see wine-run.sh) is made on first use.
 "$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
-if [ -f /usr/share/wine/fonts/sserifer.fon ]; then
-  mkdir -p "$prefix/drive_c/windows/Fonts"
-  cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserifer.fon "$prefix/drive_c/windows/Fonts/"
-  "$here/scripts/wine-run.sh" --prefix "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
-    /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f >/dev/null 2>&1
-else
-  echo "screenshot: Wine's fonts are missing (apt-get install fonts-wine); the fonts will be substitutes" >&2
-fi
-"$here/scripts/wine-run.sh" --prefix "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-  /v "Times New Roman" /d "DejaVu Serif" /f >/dev/null 2>&1
-WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
 
 cd "$work"
 desktop() { "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=shot,1024x768 "$@" >/dev/null 2>&1; }
