@@ -174,8 +174,6 @@ void FileListBox::setFolder(const std::string& folder) {
     change();
 }
 
-void FileListBox::update() { setFolder(folder_); }
-
 std::string FileListBox::selectedPath() const {
     const int index = itemIndex();
     return index < 0 ? std::string() : pictures::joinPath(folder_, item(index));

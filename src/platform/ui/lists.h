@@ -80,8 +80,6 @@ public:
     // Enters the folder and lists it, with nothing selected; then raises
     // onChange. Throws the folder error when the folder cannot be entered.
     void setFolder(const std::string& folder);
-    // Lists the folder again.
-    void update();
 
     // The folder, a backslash and the selected name; empty when none is selected.
     std::string selectedPath() const;
