@@ -246,7 +246,6 @@ void DirectoryListBox::enter(const std::vector<std::string>& steps) {
             throw std::runtime_error(pictures::folderErrorMessage(code));
         }
     }
-    if (char drive = driveOf(folder_)) driveFolders_[drive] = folder_;
     showFolder(services().currentDirectory());
     if (driveBox_) driveBox_->setDrive(driveOf(folder_));
     if (fileList_) fileList_->setFolder(folder_);
