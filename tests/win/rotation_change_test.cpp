@@ -168,9 +168,11 @@ TEST_F(Rotation, TimerPeriodComesFromTheMinutesWhenAPictureIsSelected) {
         EXPECT_EQ(services.wallpapers.size(), 0u);
     }
 
-    // A selected file that is gone by the start counts as no selection.
-    ASSERT_TRUE(DeleteFileW(widen(pics.path() + "a.bmp").c_str()));
-    start({{"changetime", "1"}, {"min", "20"}, {"Selected", "0"}});
+    // The stored entry's file deleted since the last run: the list is shorter
+    // and nothing is selected.
+    ASSERT_TRUE(DeleteFileW(widen(pics.path() + "b.bmp").c_str()));
+    start({{"changetime", "1"}, {"min", "20"}, {"Selected", "1"}});
+    EXPECT_EQ(form->FLBox.itemIndex(), -1);
     EXPECT_FALSE(form->Timer2.enabled());
 }
 
