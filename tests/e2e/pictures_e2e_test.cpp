@@ -106,4 +106,28 @@ TEST_F(PicturesEndToEnd, UnwritableBitmapIsReportedAndKeptWhole) {
     SetFileAttributesW(widen(exeDir.path()).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST(PicturesEndToEndSelf, TheWallpaperBitmapItselfIsAppliedAgainUnchanged) {
+    // Browsing to the program's own folder lists its wallpaper bitmap; applying
+    // it copies the file onto itself, which fails silently, and the rest goes on.
+    TempDir exeDir;
+    App app{exeDir.path()};
+    const std::string bitmap = exeDir.path() + "murvane.bmp";
+    const std::string old = pictures_test::makeBmp(6, 6);
+    writeFile(bitmap, old);
+    writeFile(app.iniPath(), "[Option]\r\nfpath=" + exeDir.path().substr(0, exeDir.path().size() - 1) +
+                                 "\r\nSelected=0\r\n");
+    setWallpaperValue("C:\\before.bmp");
+
+    app.start();
+    ASSERT_NE(app.mainWindow(), nullptr);
+    HWND list = app.control(IDC_FLBOX);
+    ASSERT_TRUE(waitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return windowText(app.mainWindow()) == "Murvane  ver 1.1  -  murvane.bmp"; }))
+        << windowText(app.mainWindow());
+    click(app.control(IDC_PAN_CHANG));
+    ASSERT_TRUE(waitUntil([&] { return wallpaperValue() == bitmap; })) << wallpaperValue();
+    EXPECT_EQ(app.waitForMessageBox(std::chrono::milliseconds(500)).hwnd, nullptr);
+    EXPECT_EQ(readFile(bitmap), old);
+}
+
 }  // namespace
