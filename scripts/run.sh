@@ -34,12 +34,19 @@ if [ -z "${DISPLAY:-}" ]; then
   done
 fi
 
+# Make the Wine prefix first (the first time takes a while), then start.
+"$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
 cd "$out"
 "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=murvane,1024x768 murvane.exe &
 app=$!
 
 if [ "$headless" = 1 ]; then
-  sleep 10
+  # Wait for the virtual desktop, then give the program a moment to draw.
+  for _ in $(seq 100); do
+    xdotool search --name 'murvane - Wine desktop' >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  sleep 4
   import -window root "$here/build/screenshot.png"
   echo "run: no DISPLAY, so Murvane runs on a private Xvfb ($DISPLAY)."
   echo "run: screenshot of the desktop saved to build/screenshot.png"
