@@ -6,36 +6,10 @@
 # own inside the build folder, so nothing of a real run or of the tests is touched.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$(realpath -m "${1:-$here/build/mingw}")
+. "$here/scripts/lib/common.sh"
 out=$here/docs/main-window.png
+murvane_screenshot_setup main "${1:-}"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake --preset mingw -B "$build" >/dev/null
-fi
-cmake --build "$build" -j2 --target murvane
-
-prefix=$build/screenshot-wineprefix
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-for n in $(seq 140 179); do
-  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  break
-done
-[ -n "$xvfb_pid" ] || { echo "screenshot: no free X display" >&2; exit 1; }
-
-# The prefix (with Wine's fonts: see wine-run.sh) is made on first use.
-"$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
 
 # A fresh folder C:\Murvane for the program, so the lists read the same every time.
 app=$prefix/drive_c/Murvane

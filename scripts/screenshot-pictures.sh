@@ -12,45 +12,9 @@
 # is taken, clicks the button.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$(realpath -m "${1:-$here/build/mingw}")
+. "$here/scripts/lib/common.sh"
+murvane_screenshot_setup pictures "${1:-}"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake --preset mingw -B "$build" >/dev/null
-fi
-cmake --build "$build" -j2 --target murvane
-
-prefix=$build/screenshot-pictures-wineprefix
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-for n in $(seq 180 219); do
-  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  break
-done
-[ -n "$xvfb_pid" ] || { echo "screenshot: no free X display" >&2; exit 1; }
-
-# The prefix, dressed as a Russian Windows: Wine's own fonts (fonts-wine), with
-# "MS Sans Serif" the Cyrillic bitmap font and Tahoma and Marlett for the frames.
-"$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
-if [ -f /usr/share/wine/fonts/sserifer.fon ]; then
-  mkdir -p "$prefix/drive_c/windows/Fonts"
-  cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserifer.fon "$prefix/drive_c/windows/Fonts/"
-  "$here/scripts/wine-run.sh" --prefix "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
-    /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f >/dev/null 2>&1
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
-else
-  echo "screenshot: Wine's fonts are missing (apt-get install fonts-wine); the fonts will be substitutes" >&2
-fi
 
 # Fresh folders C:\Murvane for the program and C:\Картинки for the pictures, so
 # the lists read the same every time.

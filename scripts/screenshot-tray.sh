@@ -9,32 +9,8 @@
 # the build folder, so nothing of a real run or of the tests is touched.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$(realpath -m "${1:-$here/build/mingw}")
-
-if [ ! -f "$build/build.ninja" ]; then
-  cmake --preset mingw -B "$build" >/dev/null
-fi
-cmake --build "$build" -j2 --target murvane
-
-prefix=$build/screenshot-tray-wineprefix
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-for n in $(seq 180 219); do
-  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  break
-done
-[ -n "$xvfb_pid" ] || { echo "screenshot: no free X display" >&2; exit 1; }
+. "$here/scripts/lib/common.sh"
+murvane_screenshot_setup tray "${1:-}"
 
 cp "$build/murvane.exe" "$work/"
 # Settings: the folder is the program's own, nothing else stored.
@@ -122,8 +98,6 @@ C
 x86_64-w64-mingw32-gcc -O1 -municode -o "$work/shot.exe" "$work/shot.c" 2>/dev/null ||
   x86_64-w64-mingw32-gcc -O1 -o "$work/shot.exe" "$work/shot.c"
 
-# The prefix (with Wine's fonts: see wine-run.sh) is made on first use.
-"$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
 
 cd "$work"
 desktop() { "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=shot,1024x768 "$@" >/dev/null 2>&1; }

@@ -1,0 +1,45 @@
+# Shared pieces of the scripts; sourced, never run.
+
+# Starts a private Xvfb on the first free display of FIRST..LAST with the given
+# screen (default 1024x768x24); sets DISPLAY and xvfb_pid.
+murvane_start_xvfb() {
+  local first=$1 last=$2 screen=${3:-1024x768x24} n
+  xvfb_pid=
+  for n in $(seq "$first" "$last"); do
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    return 0
+  done
+  echo "no free X display in :$first..:$last" >&2
+  return 1
+}
+
+# For the screenshot scripts: builds murvane.exe in $build (default build/mingw),
+# makes a work folder and a Wine prefix of NAME's own inside the build folder,
+# starts a private Xvfb, and cleans all of it up on exit.
+# Sets build, prefix and work; expects here (the repository's root).
+murvane_screenshot_setup() {
+  local name=$1
+  build=$(realpath -m "${2:-$here/build/mingw}")
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake --preset mingw -B "$build" >/dev/null
+  fi
+  cmake --build "$build" -j2 --target murvane
+
+  prefix=$build/screenshot-$name-wineprefix
+  work=$(mktemp -d)
+  xvfb_pid=
+  trap murvane_screenshot_cleanup EXIT INT TERM
+  murvane_start_xvfb 140 219
+  # The prefix (with Wine's fonts: see wine-run.sh) is made on first use.
+  "$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
+}
+
+murvane_screenshot_cleanup() {
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
