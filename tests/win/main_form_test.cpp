@@ -97,7 +97,9 @@ TEST_F(MainForm, EveryControlIsWhereTheDesignPutsItWithItsTextAndState) {
         EXPECT_EQ(r.top, row.place.top);
         EXPECT_EQ(r.right - r.left, row.place.right);  // width
         EXPECT_EQ(r.bottom - r.top, row.place.bottom);  // height
-        if (row.text) EXPECT_EQ(wintest::windowText(hwnd), row.text);
+        if (row.text) {
+            EXPECT_EQ(wintest::windowText(hwnd), row.text);
+        }
         EXPECT_EQ(IsWindowEnabled(hwnd) != FALSE, row.enabled);
         EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE);
     }
@@ -272,7 +274,9 @@ TEST_F(MainForm, IntervalRule) {
         EXPECT_EQ(f.Lab_Sec.enabled(), c.secLabelEnabled);
         EXPECT_EQ(closeClicks, c.closeClicks);
         EXPECT_TRUE(f.Lab_Min.enabled());
-        if (c.closeClicks == 0) EXPECT_EQ(f.RxSpin_Sec.enabled(), secEnabled);
+        if (c.closeClicks == 0) {
+            EXPECT_EQ(f.RxSpin_Sec.enabled(), secEnabled);
+        }
         EXPECT_TRUE(services.timerCalls.empty());  // no timer is started or stopped
     }
 }

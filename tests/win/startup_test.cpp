@@ -157,7 +157,9 @@ TEST_F(Startup, StoredTextsBecomeControlStates) {
             EXPECT_FALSE(f.Timer1.enabled());
         }
         // Reading never writes: the start creates no file.
-        if (!*c.ini) EXPECT_EQ(GetFileAttributesW(platform::widen(ini()).c_str()), INVALID_FILE_ATTRIBUTES);
+        if (!*c.ini) {
+            EXPECT_EQ(GetFileAttributesW(platform::widen(ini()).c_str()), INVALID_FILE_ATTRIBUTES);
+        }
         form_.reset();
         services_.boxes.clear();
     }

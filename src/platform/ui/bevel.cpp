@@ -18,26 +18,21 @@ void Bevel::shapeToFrame() {
     SetWindowRgn(handle(), frame, TRUE);  // the window owns the region from here on
 }
 
+void Bevel::paint(HDC dc) {
+    RECT client{};
+    GetClientRect(handle(), &client);
+    drawBevel(dc, client, cut_);
+}
+
 LRESULT Bevel::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(handle(), &ps);
-        RECT client{};
-        GetClientRect(handle(), &client);
-        drawBevel(dc, client, cut_);
-        EndPaint(handle(), &ps);
-        return 0;
-    }
     case WM_SIZE:
         shapeToFrame();
         break;
     default:
         break;
     }
-    return Wnd::wndProc(msg, wParam, lParam);
+    return PaintedWnd::wndProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

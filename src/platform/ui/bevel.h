@@ -6,13 +6,14 @@
 
 namespace ui {
 
-class Bevel : public Wnd {
+class Bevel : public PaintedWnd {
 public:
     void create(Wnd& parent, const WndArgs& args, BevelCut cut = BevelCut::Lowered);
     BevelCut cut() const { return cut_; }
 
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void paint(HDC dc) override;
 
 private:
     void shapeToFrame();

@@ -57,18 +57,6 @@ void Label::paint(HDC dc) {
 
 LRESULT Label::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(handle(), &ps);
-        paint(dc);
-        EndPaint(handle(), &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        paint(reinterpret_cast<HDC>(wParam));
-        return 0;
     case WM_NCHITTEST:
         return HTTRANSPARENT;  // clicks go to what lies under a label
     case WM_ENABLE:
@@ -77,7 +65,7 @@ LRESULT Label::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return Wnd::wndProc(msg, wParam, lParam);
+    return PaintedWnd::wndProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

@@ -9,7 +9,7 @@ namespace ui {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
-class Label : public Wnd {
+class Label : public PaintedWnd {
 public:
     void create(Wnd& parent, const WndArgs& args);
 
@@ -26,7 +26,7 @@ protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void paint(HDC dc);
+    void paint(HDC dc) override;
 
     HAlign align_ = HAlign::Left;
     VAlign layout_ = VAlign::Top;

@@ -78,20 +78,8 @@ void PanelButton::paint(HDC dc) {
 
 LRESULT PanelButton::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(handle(), &ps);
-        paint(dc);
-        EndPaint(handle(), &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        paint(reinterpret_cast<HDC>(wParam));
-        return 0;
     case WM_SETTEXT: {
-        LRESULT result = Wnd::wndProc(msg, wParam, lParam);
+        LRESULT result = PaintedWnd::wndProc(msg, wParam, lParam);
         invalidate();
         return result;
     }
@@ -129,7 +117,7 @@ LRESULT PanelButton::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return Wnd::wndProc(msg, wParam, lParam);
+    return PaintedWnd::wndProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

@@ -12,7 +12,7 @@
 
 namespace ui {
 
-class PanelButton : public Wnd {
+class PanelButton : public PaintedWnd {
 public:
     void create(Wnd& parent, const WndArgs& args);
 
@@ -32,7 +32,7 @@ protected:
 private:
     void buttonDown(MouseButton button, WPARAM wParam, LPARAM lParam, bool secondOfDouble);
     void buttonUp(MouseButton button, WPARAM wParam, LPARAM lParam);
-    void paint(HDC dc);
+    void paint(HDC dc) override;
 
     BevelCut outer_ = BevelCut::Raised;
     unsigned buttonsDown_ = 0;  // bit per MouseButton

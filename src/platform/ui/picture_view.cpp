@@ -83,22 +83,13 @@ void PictureView::paint(HDC dc) {
 
 LRESULT PictureView::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(handle(), &ps);
-        paint(dc);
-        EndPaint(handle(), &ps);
-        return 0;
-    }
     case WM_SIZE:
         changed();
         break;
     default:
         break;
     }
-    return Wnd::wndProc(msg, wParam, lParam);
+    return PaintedWnd::wndProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

@@ -11,7 +11,7 @@
 
 namespace ui {
 
-class PictureView : public Wnd {
+class PictureView : public PaintedWnd {
 public:
     void create(Wnd& parent, const WndArgs& args);
 
@@ -41,7 +41,7 @@ protected:
 
 private:
     void changed();
-    void paint(HDC dc);
+    void paint(HDC dc) override;
 
     std::vector<std::uint8_t> info_;
     std::vector<std::uint8_t> bits_;

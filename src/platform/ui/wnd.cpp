@@ -290,4 +290,23 @@ LRESULT CALLBACK Wnd::subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     }
 }
 
+LRESULT PaintedWnd::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(handle(), &ps);
+        paint(dc);
+        EndPaint(handle(), &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    default:
+        return Wnd::wndProc(msg, wParam, lParam);
+    }
+}
+
 }  // namespace ui

@@ -148,4 +148,12 @@ private:
     bool tabStop_ = false;
 };
 
+// A control that draws its whole client area itself: no background erasing,
+// and WM_PAINT and WM_PRINTCLIENT both come to paint().
+class PaintedWnd : public Wnd {
+protected:
+    virtual void paint(HDC dc) = 0;
+    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
 }  // namespace ui
