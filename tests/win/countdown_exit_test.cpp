@@ -62,20 +62,6 @@ public:
     bool writesFail = false;
 };
 
-// The process's current directory, put back at the end (the folder list moves it).
-class KeepCurrentDirectory {
-public:
-    KeepCurrentDirectory() {
-        wchar_t buffer[MAX_PATH + 1];
-        GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-        saved_ = buffer;
-    }
-    ~KeepCurrentDirectory() { SetCurrentDirectoryW(saved_.c_str()); }
-
-private:
-    std::wstring saved_;
-};
-
 class CountdownExit : public ::testing::Test {
 protected:
     void SetUp() override { wintest::recordedErrors().clear(); }
@@ -155,7 +141,7 @@ protected:
     wintest::TempFolder exe;
     SaveBreakingServices services{exe.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
-    KeepCurrentDirectory keepDirectory;
+    wintest::KeepCurrentDirectory keepDirectory;
     RecordingHost host;
     std::unique_ptr<TForm1> form;
 };

@@ -56,19 +56,6 @@ public:
     std::uint32_t clockStep = 1;
 };
 
-class KeepCurrentDirectory {
-public:
-    KeepCurrentDirectory() {
-        wchar_t buffer[MAX_PATH + 1];
-        GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-        saved_ = buffer;
-    }
-    ~KeepCurrentDirectory() { SetCurrentDirectoryW(saved_.c_str()); }
-
-private:
-    std::wstring saved_;
-};
-
 class Rotation : public ::testing::Test {
 protected:
     void SetUp() override { wintest::recordedErrors().clear(); }
@@ -134,7 +121,7 @@ protected:
     wintest::TempFolder pics;
     DesktopServices services{exe.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
-    KeepCurrentDirectory keepDirectory;
+    wintest::KeepCurrentDirectory keepDirectory;
     std::unique_ptr<TForm1> form;
 };
 

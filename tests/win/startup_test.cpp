@@ -70,11 +70,9 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
         app_.setTitle(kApplicationTitle);
-        previousDirectory_ = platform::services().currentDirectory();
     }
     void TearDown() override {
         form_.reset();
-        platform::services().setCurrentDirectory(previousDirectory_);
         // A close may have asked the loop to end; nothing of it may leak into the next test.
         MSG msg;
         while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
@@ -106,7 +104,7 @@ protected:
     platform::ScopedServices scoped_{services_};
     ui::Application app_;
     std::unique_ptr<TForm1> form_;
-    std::string previousDirectory_;
+    wintest::KeepCurrentDirectory keepDirectory_;
 };
 
 struct Loaded {

@@ -69,6 +69,22 @@ private:
     std::string exePath_;
 };
 
+// The process's current directory, put back at the end (the folder list moves it).
+class KeepCurrentDirectory {
+public:
+    KeepCurrentDirectory() {
+        wchar_t buffer[MAX_PATH + 1];
+        GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+        saved_ = buffer;
+    }
+    ~KeepCurrentDirectory() { SetCurrentDirectoryW(saved_.c_str()); }
+    KeepCurrentDirectory(const KeepCurrentDirectory&) = delete;
+    KeepCurrentDirectory& operator=(const KeepCurrentDirectory&) = delete;
+
+private:
+    std::wstring saved_;
+};
+
 // Sends a mouse message with client coordinates.
 void mouse(HWND hwnd, UINT msg, int x, int y, WPARAM keys = 0);
 // Sends WM_CHAR for each character (ASCII).
