@@ -188,6 +188,29 @@ TEST_F(Rotation, TickAppliesTheNextPictureAndTheTimerKeepsItsPeriod) {
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
 }
 
+TEST_F(Rotation, ApplyChangesOnceMoreAndStartsAFreshPeriod) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp"});
+    start({{"change", "1"}, {"changetime", "1"}, {"min", "20"}, {"Selected", "0"}});
+    // The change at start takes the entry after the stored one.
+    EXPECT_EQ(form->FLBox.itemIndex(), 1);
+    EXPECT_EQ(applied(), "b.bmp");
+    ASSERT_TRUE(form->Timer2.enabled());
+    const std::size_t mark = services.timerCalls.size();
+
+    form->Pan_AplyClick(&form->Pan_Aply);
+    EXPECT_EQ(form->FLBox.itemIndex(), 2);
+    EXPECT_EQ(applied(), "c.bmp");
+    EXPECT_EQ(services.wallpapers.size(), 2u);
+    // The rotation was stopped and started again: a full new period.
+    const auto calls = rotationTimerCalls(mark);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_FALSE(calls.front().set);
+    EXPECT_TRUE(calls.back().set);
+    EXPECT_EQ(calls.back().milliseconds, 1'200'000u);
+    EXPECT_TRUE(form->Timer2.enabled());
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
 TEST_F(Rotation, SequentialChangesFollowTheListAndWrapAround) {
     makePictures({"a.bmp", "B.bmp", "c.bmp"});
     struct Case {

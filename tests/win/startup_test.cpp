@@ -322,6 +322,20 @@ TEST_F(Startup, EveryWayOfClosingSaves) {
     }
 }
 
+TEST_F(Startup, ApplyNeitherHidesNorShowsTheWindow) {
+    TForm1& f = start();
+    f.show();
+    f.CB_Hide.setChecked(true);
+    f.Pan_AplyClick(&f);
+    EXPECT_TRUE(f.visible());
+
+    f.hide();
+    f.CB_Hide.setChecked(false);
+    f.Pan_AplyClick(&f);
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(Startup, ApplySavesAndReadsBack) {
     TForm1& f = start();
     f.RxSpin_Min.setText("999");  // typed, not yet clamped
