@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/core/author.h"
+#include "pictures/wallpaper.h"
 #include "platform/services.h"
 #include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
@@ -14,7 +15,7 @@ void TForm1::FormCreate(ui::Component*) {
     using settings::kSection;
 
     // 1, 2: where the program lives and its settings file.
-    ExePath = settings::folderOf(platform::services().exeFileName());
+    ExePath = pictures::exePath();
     IniFile = std::make_unique<settings::IniFile>(ExePath + settings::kFileName);
 
     // 3: the six switches, in this order; the rules of CB_ChangeTime and

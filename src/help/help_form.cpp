@@ -39,13 +39,6 @@ ui::Font titleFont() {
     return f;
 }
 
-// Only the letters A to Z change.
-std::string lowerAsciiLetters(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 int textWidth(HDC dc, const std::wstring& text) {
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -134,7 +127,7 @@ void TForm2::Memo2Enter(ui::Component*) { Memo1.setFocus(); }
 
 // The shell's answer is ignored: without a browser nothing happens.
 void TForm2::SText_SiteClick(ui::Component*) {
-    platform::services().openLink(handle(), "http://" + lowerAsciiLetters(app::kAuthorSite));
+    platform::services().openLink(handle(), "http://" + text::lowerAscii(app::kAuthorSite));
 }
 
 void TForm2::SText_PostClick(ui::Component*) {

@@ -45,7 +45,7 @@ std::optional<std::uint64_t> sizeInCurrentDirectory(const std::string& name) {
 }
 
 void refreshPreview(const std::string& path, const PreviewTargets& t) {
-    if (!isExistingFile(path)) return;
+    if (!platform::isExistingFile(path)) return;
 
     t.image.clear();
     t.image.setBounds(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight);

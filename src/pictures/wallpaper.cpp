@@ -68,12 +68,6 @@ std::string exePath() { return exeFolder(services().exeFileName()); }
 
 std::string wallpaperBmpPath() { return exePath() + "murvane.bmp"; }
 
-bool isExistingFile(const std::string& path) {
-    if (path.empty()) return false;
-    const DWORD attributes = services().fileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour) {
     std::vector<std::uint8_t> data;
     if (!services().readFile(source, data)) throw std::runtime_error("Cannot open file " + source);
@@ -85,7 +79,7 @@ void writeJpegAsBitmap(const std::string& source, const std::string& target, boo
 }
 
 void applyWallpaper(const std::string& sourcePath) {
-    if (!isExistingFile(sourcePath)) return;
+    if (!platform::isExistingFile(sourcePath)) return;
     const std::string bitmap = wallpaperBmpPath();
     if (wallpaperCopiesFile(sourcePath)) {
         // A failed copy goes unreported: the system is then pointed at whatever

@@ -13,9 +13,6 @@ std::string exePath();
 // exePath() + "murvane.bmp".
 std::string wallpaperBmpPath();
 
-// Whether path names an existing file (a folder does not count).
-bool isExistingFile(const std::string& path);
-
 // Applies the picture at sourcePath. An empty path or one that names no file
 // does nothing. Errors carry the message the user sees.
 void applyWallpaper(const std::string& sourcePath);

@@ -27,6 +27,12 @@ Services& services() {
     return current ? *current : realServices();
 }
 
+bool isExistingFile(const std::string& path) {
+    if (path.empty()) return false;
+    const DWORD attributes = services().fileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 ScopedServices::ScopedServices(Services& replacement) : previous_(current) {
     current = &replacement;
 }

@@ -142,6 +142,10 @@ public:
     std::uint32_t millisecondsSinceMidnightUtc() override;
 };
 
+// Whether path names an existing file (a folder does not count), as the
+// services in force see it.
+bool isExistingFile(const std::string& path);
+
 // The services in force: the real ones unless a test installed its own.
 Services& services();
 

@@ -33,9 +33,4 @@ void IniFile::writeBool(const std::string& section, const std::string& key, bool
     writeString(section, key, value ? "1" : "0");
 }
 
-std::string folderOf(const std::string& exePath) {
-    auto cut = exePath.find_last_of("\\:");
-    return cut == std::string::npos ? std::string() : exePath.substr(0, cut + 1);
-}
-
 }  // namespace settings

@@ -35,8 +35,4 @@ private:
     std::string path_;
 };
 
-// The folder of an executable's full path, ending in its separator: the path cut
-// after its last "\" or ":".
-std::string folderOf(const std::string& exePath);
-
 }  // namespace settings

@@ -1,6 +1,8 @@
 // The program's author as the program shows and links to it.
 #pragma once
 
+#include "platform/core/ascii_text.h"
+
 #include <string>
 
 namespace app {
@@ -12,10 +14,7 @@ constexpr char kAuthorSite[] = "www.murvane.example.org";
 // "mailto:" + the address with its letters A to Z lower-cased + "?subject=" +
 // the subject as it is, blanks included, without any encoding.
 inline std::string mailtoLink(const std::string& address, const std::string& subject) {
-    std::string lower = address;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return "mailto:" + lower + "?subject=" + subject;
+    return "mailto:" + text::lowerAscii(address) + "?subject=" + subject;
 }
 
 }  // namespace app

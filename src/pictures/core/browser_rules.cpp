@@ -94,12 +94,6 @@ std::string fileExtension(const std::string& path) {
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string exeFolder(const std::string& exeFileName) {
     const auto cut = exeFileName.find_last_of("\\:");
     return cut == std::string::npos ? std::string() : exeFileName.substr(0, cut + 1);

@@ -4,6 +4,8 @@
 // preview.
 #pragma once
 
+#include "platform/core/ascii_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,8 +59,7 @@ std::string fileNamePart(const std::string& path);
 // its end, dot included; empty when the name has no dot.
 std::string fileExtension(const std::string& path);
 
-// Only the letters A-Z become lower case; everything else stays as it is.
-std::string lowerAscii(std::string text);
+using text::lowerAscii;
 
 // The folder of an executable's full path, ending in its separator: the path
 // cut after its last "\" or ":".

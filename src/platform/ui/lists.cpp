@@ -180,10 +180,7 @@ std::string FileListBox::selectedPath() const {
 }
 
 bool FileListBox::selectedFileExists() const {
-    const std::string path = selectedPath();
-    if (path.empty()) return false;
-    const DWORD attributes = services().fileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return platform::isExistingFile(selectedPath());
 }
 
 void FileListBox::change() {
