@@ -261,8 +261,6 @@ std::string RealServices::volumeLabel(const std::string& root) {
 }
 
 std::string RealServices::networkPath(const std::string& drive) {
-    wchar_t remote[MAX_PATH + 1] = {};
-    DWORD size = MAX_PATH + 1;
     using WNetGetConnectionFn = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
     // mpr.dll is loaded on demand, from the system folder only: most runs never
     // look at a network drive. It stays loaded until the program ends.
@@ -271,8 +269,17 @@ std::string RealServices::networkPath(const std::string& drive) {
     if (!mpr) return {};
     auto fn = reinterpret_cast<WNetGetConnectionFn>(
         reinterpret_cast<void*>(GetProcAddress(mpr.get(), "WNetGetConnectionW")));
-    if (!fn || fn(widen(drive).c_str(), remote, &size) != NO_ERROR) return {};
-    return narrow(remote);
+    if (!fn) return {};
+    const std::wstring name = widen(drive);
+    std::wstring remote(MAX_PATH + 1, L'\0');
+    DWORD size = static_cast<DWORD>(remote.size());
+    DWORD rc = fn(name.c_str(), remote.data(), &size);
+    if (rc == ERROR_MORE_DATA) {  // size now says how much it takes
+        remote.assign(size + 1, L'\0');
+        rc = fn(name.c_str(), remote.data(), &size);
+    }
+    if (rc != NO_ERROR) return {};
+    return narrow(remote.c_str());
 }
 
 std::string RealServices::exeFileName() {
