@@ -1,8 +1,9 @@
-// The main block: common controls, the application title, the main window,
-// and the message loop.
+// The main block: the DLL search and COM set up, common controls, the
+// application title, the main window, and the message loop.
 #include "app/application.h"
 #include "app/main_form.h"
 #include "help/help_form.h"
+#include "platform/process.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,6 +12,12 @@
 #include <memory>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // First of all, before any DLL is loaded by name: no DLL planted beside the
+    // executable or in the current folder gets in.
+    platform::loadDllsFromSystemFolderOnly();
+    // The shell opens links through COM, which wants this thread in an apartment.
+    const platform::ComApartment apartment;
+
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 

@@ -96,8 +96,8 @@ void applyWallpaper(const std::string& sourcePath) {
         writeJpegAsBitmap(sourcePath, bitmap, services().displayBitsPerPixel() <= 8);
     }
     services().setDeskWallpaper(bitmap);
-    if (!services().regWriteString(platform::RegRoot::CurrentUser, "Control Panel\\Desktop", "Wallpaper", bitmap,
-                                   true, false))
+    if (services().regWriteString(platform::RegRoot::CurrentUser, "Control Panel\\Desktop", "Wallpaper", bitmap,
+                                  true, false) != platform::RegResult::Done)
         throw std::runtime_error("Failed to set data for 'Wallpaper'");
 }
 

@@ -1,11 +1,14 @@
 #include "platform/services.h"
 
+#include "platform/process.h"
 #include "platform/text.h"
 
 #include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 namespace platform {
 namespace {
@@ -13,6 +16,22 @@ namespace {
 HKEY rootKey(RegRoot root) {
     return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
+
+// An open registry key, closed with its owner.
+class RegKey {
+public:
+    RegKey() = default;
+    ~RegKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+    HKEY get() const { return key_; }
+    HKEY* receive() { return &key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
 
 RealServices& realServices() {
     static RealServices real;
@@ -73,48 +92,42 @@ int RealServices::displayBitsPerPixel() {
     return bits;
 }
 
-bool RealServices::regWriteString(RegRoot root, const std::string& key, const std::string& name,
-                                  const std::string& value, bool create, bool flush) {
-    HKEY hkey = nullptr;
-    LONG rc;
-    if (create) {
-        rc = RegCreateKeyExW(rootKey(root), widen(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_ALL_ACCESS, nullptr, &hkey, nullptr);
-    } else {
-        rc = RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_ALL_ACCESS, &hkey);
-    }
-    if (rc != ERROR_SUCCESS) return false;
-    std::wstring data = widen(value);
-    rc = RegSetValueExW(hkey, widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
-    if (flush) RegFlushKey(hkey);
-    RegCloseKey(hkey);
-    return rc == ERROR_SUCCESS;
+RegResult RealServices::regWriteString(RegRoot root, const std::string& key, const std::string& name,
+                                       const std::string& value, bool create, bool flush) {
+    RegKey hkey;
+    const LONG rc = create ? RegCreateKeyExW(rootKey(root), widen(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                             KEY_SET_VALUE, nullptr, hkey.receive(), nullptr)
+                           : RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_SET_VALUE, hkey.receive());
+    if (rc != ERROR_SUCCESS) return RegResult::NotOpened;
+    const std::wstring data = widen(value);
+    const LONG set = RegSetValueExW(hkey.get(), widen(name).c_str(), 0, REG_SZ,
+                                    reinterpret_cast<const BYTE*>(data.c_str()),
+                                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    if (flush) RegFlushKey(hkey.get());
+    return set == ERROR_SUCCESS ? RegResult::Done : RegResult::Refused;
 }
 
-bool RealServices::regDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
-    HKEY hkey = nullptr;
-    if (RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_ALL_ACCESS, &hkey) != ERROR_SUCCESS) return true;
-    LONG rc = RegDeleteValueW(hkey, widen(name).c_str());
-    RegFlushKey(hkey);
-    RegCloseKey(hkey);
-    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+RegResult RealServices::regDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
+    RegKey hkey;
+    const LONG rc = RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_SET_VALUE, hkey.receive());
+    if (rc == ERROR_FILE_NOT_FOUND) return RegResult::Done;
+    if (rc != ERROR_SUCCESS) return RegResult::NotOpened;
+    const LONG deleted = RegDeleteValueW(hkey.get(), widen(name).c_str());
+    RegFlushKey(hkey.get());
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ? RegResult::Done : RegResult::Refused;
 }
 
 bool RealServices::regReadString(RegRoot root, const std::string& key, const std::string& name,
                                  std::string& value) {
-    HKEY hkey = nullptr;
-    if (RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS) return false;
-    DWORD type = 0, bytes = 0;
-    std::wstring wname = widen(name);
-    LONG rc = RegQueryValueExW(hkey, wname.c_str(), nullptr, &type, nullptr, &bytes);
-    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
-        RegCloseKey(hkey);
+    RegKey hkey;
+    if (RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_QUERY_VALUE, hkey.receive()) != ERROR_SUCCESS)
         return false;
-    }
+    const std::wstring wname = widen(name);
+    DWORD type = 0, bytes = 0;
+    LONG rc = RegQueryValueExW(hkey.get(), wname.c_str(), nullptr, &type, nullptr, &bytes);
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
     std::wstring buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-    rc = RegQueryValueExW(hkey, wname.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
-    RegCloseKey(hkey);
+    rc = RegQueryValueExW(hkey.get(), wname.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
     if (rc != ERROR_SUCCESS) return false;
     value = narrow(buffer.c_str());
     return true;
@@ -248,21 +261,29 @@ std::string RealServices::volumeLabel(const std::string& root) {
 }
 
 std::string RealServices::networkPath(const std::string& drive) {
-    wchar_t remote[MAX_PATH + 1] = {};
-    DWORD size = MAX_PATH + 1;
     using WNetGetConnectionFn = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
-    // mpr.dll is loaded on demand: most runs never look at a network drive.
-    static HMODULE mpr = LoadLibraryW(L"mpr.dll");
+    // mpr.dll is loaded on demand, from the system folder only: most runs never
+    // look at a network drive. It stays loaded until the program ends.
+    static const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> mpr(
+        loadSystemLibrary(L"mpr.dll"), &FreeLibrary);
     if (!mpr) return {};
-    auto fn = reinterpret_cast<WNetGetConnectionFn>(reinterpret_cast<void*>(GetProcAddress(mpr, "WNetGetConnectionW")));
-    if (!fn || fn(widen(drive).c_str(), remote, &size) != NO_ERROR) return {};
-    return narrow(remote);
+    auto fn = reinterpret_cast<WNetGetConnectionFn>(
+        reinterpret_cast<void*>(GetProcAddress(mpr.get(), "WNetGetConnectionW")));
+    if (!fn) return {};
+    const std::wstring name = widen(drive);
+    std::wstring remote(MAX_PATH + 1, L'\0');
+    DWORD size = static_cast<DWORD>(remote.size());
+    DWORD rc = fn(name.c_str(), remote.data(), &size);
+    if (rc == ERROR_MORE_DATA) {  // size now says how much it takes
+        remote.assign(size + 1, L'\0');
+        rc = fn(name.c_str(), remote.data(), &size);
+    }
+    if (rc != NO_ERROR) return {};
+    return narrow(remote.c_str());
 }
 
 std::string RealServices::exeFileName() {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH + 1);
-    return narrow(buffer, static_cast<int>(n));
+    return narrow(moduleFileName(nullptr));
 }
 
 std::string RealServices::decimalSeparator() {

@@ -24,6 +24,13 @@ struct FoundFile {
 
 enum class RegRoot { CurrentUser, LocalMachine };
 
+// What became of a registry change.
+enum class RegResult {
+    Done,       // the value was written, or is gone
+    NotOpened,  // the key could not be opened (or created) with the right asked for: denied or missing
+    Refused,    // the key opened, but the value could not be set or deleted
+};
+
 class Services {
 public:
     virtual ~Services() = default;
@@ -48,15 +55,16 @@ public:
     virtual int displayBitsPerPixel() = 0;
 
     // --- registry (REG_SZ values) ---
-    // Opens the key for KEY_ALL_ACCESS (creating it when create is true) and sets
-    // the value. Returns false when the key could not be opened or the value not set.
+    // Each key is opened for the one right the call needs: KEY_SET_VALUE to write
+    // or delete, KEY_QUERY_VALUE to read.
+    // Opens the key (creating it when create is true) and sets the value.
     // flush: RegFlushKey before closing.
-    virtual bool regWriteString(RegRoot root, const std::string& key, const std::string& name,
-                                const std::string& value, bool create, bool flush) = 0;
-    // Deletes the value; a missing key or value is no error. Returns false only when
-    // an opened key refused the delete.
-    virtual bool regDeleteValue(RegRoot root, const std::string& key, const std::string& name) = 0;
-    // Reads a REG_SZ value; false when absent. (Used by tests and diagnostics.)
+    virtual RegResult regWriteString(RegRoot root, const std::string& key, const std::string& name,
+                                     const std::string& value, bool create, bool flush) = 0;
+    // Deletes the value and flushes the key. Done also when the key or the value
+    // is missing: either way the value is gone.
+    virtual RegResult regDeleteValue(RegRoot root, const std::string& key, const std::string& name) = 0;
+    // Reads a REG_SZ value; false when absent or unreadable.
     virtual bool regReadString(RegRoot root, const std::string& key, const std::string& name,
                                std::string& value) = 0;
 
@@ -97,7 +105,8 @@ public:
     virtual std::string networkPath(const std::string& drive) = 0;  // "x:"
 
     // --- process and locale ---
-    virtual std::string exeFileName() = 0;          // full path of the running module
+    // Full path of the running module, however long.
+    virtual std::string exeFileName() = 0;
     virtual std::string decimalSeparator() = 0;     // from the user's regional settings
     virtual std::uint32_t millisecondsSinceMidnightUtc() = 0;
 };
@@ -112,9 +121,9 @@ public:
     bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) override;
     bool setDeskWallpaper(const std::string& path) override;
     int displayBitsPerPixel() override;
-    bool regWriteString(RegRoot root, const std::string& key, const std::string& name,
-                        const std::string& value, bool create, bool flush) override;
-    bool regDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
+    RegResult regWriteString(RegRoot root, const std::string& key, const std::string& name,
+                             const std::string& value, bool create, bool flush) override;
+    RegResult regDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
     bool regReadString(RegRoot root, const std::string& key, const std::string& name,
                        std::string& value) override;
     std::string profileRead(const std::string& file, const std::string& section,

@@ -24,9 +24,9 @@ std::string folderWithoutSlash(const e2e::TempDir& dir) {
     return dir.path().substr(0, dir.path().size() - 1);
 }
 
-bool readRunValue(std::string& value) {
+bool readRunValue(HKEY root, std::string& value) {
     HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     wchar_t buffer[1024];
     DWORD bytes = sizeof buffer, type = 0;
     LONG rc = RegQueryValueExW(key, L"Murvane", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
@@ -35,6 +35,21 @@ bool readRunValue(std::string& value) {
     value = platform::narrow(buffer);
     return true;
 }
+
+void writeUserRunValue(const std::string& value) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring data = widen(value);
+    RegSetValueExW(key, L"Murvane", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+// This user's entry is removed at the end, whatever the test left there.
+struct RemoveUserRunValue {
+    ~RemoveUserRunValue() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"Murvane"); }
+};
 
 // Closes the program with Esc and waits for it to end.
 void closeWithEsc(e2e::App& app) {
@@ -96,6 +111,9 @@ TEST(StartupE2e, ABadStoredNumberIsReportedBeforeTheWindowAndReplacedAtClose) {
 
 TEST(StartupE2e, AutorunEntryFollowsTheCheckBox) {
     e2e::TempDir dir;
+    RemoveUserRunValue removeUserValue;
+    // This user's entry from a run without rights to the machine's key.
+    writeUserRunValue("\"C:\\old\\murvane.exe\"");
     {
         e2e::App app(dir.path());
         e2e::writeFile(app.iniPath(), "[Option]\r\nautorun=1\r\n");
@@ -103,8 +121,10 @@ TEST(StartupE2e, AutorunEntryFollowsTheCheckBox) {
         ASSERT_NE(app.mainWindow(), nullptr);
         closeWithEsc(app);
         std::string value;
-        ASSERT_TRUE(readRunValue(value));
+        ASSERT_TRUE(readRunValue(HKEY_LOCAL_MACHINE, value));
         EXPECT_EQ(value, "\"" + app.exePath() + "\"");
+        // One entry for the machine: the user's would start the program twice.
+        EXPECT_FALSE(readRunValue(HKEY_CURRENT_USER, value)) << value;
     }
     {
         e2e::App app(dir.path());
@@ -114,7 +134,7 @@ TEST(StartupE2e, AutorunEntryFollowsTheCheckBox) {
         ASSERT_FALSE(e2e::isChecked(app.control(IDC_CB_AUTORUN)));
         closeWithEsc(app);
         std::string value;
-        EXPECT_FALSE(readRunValue(value)) << value;
+        EXPECT_FALSE(readRunValue(HKEY_LOCAL_MACHINE, value)) << value;
         EXPECT_EQ(e2e::iniValue(app.iniPath(), "autorun"), "0");
     }
 }
@@ -140,10 +160,9 @@ TEST(StartupE2e, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen) {
     EXPECT_EQ(e2e::iniValue(app.iniPath(), "min"), "20");
 }
 
-TEST(StartupE2e, AMissingRunKeyIsReportedOnlyWhileAutorunIsChecked) {
+TEST(StartupE2e, WithoutTheMachineRunKeyTheEntryGoesToThisUser) {
     e2e::TempDir dir;
-    e2e::App app(dir.path());
-    e2e::writeFile(app.iniPath(), "[Option]\r\nautorun=1\r\n");
+    RemoveUserRunValue removeUserValue;
     ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRunKey), ERROR_SUCCESS);
     struct Restore {
         ~Restore() {
@@ -152,24 +171,30 @@ TEST(StartupE2e, AMissingRunKeyIsReportedOnlyWhileAutorunIsChecked) {
             RegCloseKey(key);
         }
     } restore;
-
-    app.start();
-    ASSERT_NE(app.mainWindow(), nullptr);
-    e2e::pressKey(app.mainWindow(), VK_ESCAPE);
-    e2e::MessageBoxInfo box = app.waitForMessageBox();
-    ASSERT_NE(box.hwnd, nullptr);
-    EXPECT_EQ(box.text, "Failed to set data for 'Murvane'");
-    e2e::dismissMessageBox(box.hwnd);
-    EXPECT_FALSE(app.waitForExit(1s));
-    // The settings file was written completely before the registry was tried.
-    EXPECT_EQ(e2e::iniValue(app.iniPath(), "Selected"), "-1");
-
-    SendMessageW(app.control(IDC_CB_AUTORUN), BM_CLICK, 0, 0);
-    e2e::click(app.control(IDC_PAN_CLOSE));
-    ASSERT_TRUE(app.waitForExit(15s));
-    HKEY key;
-    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key), ERROR_SUCCESS)
-        << "the Run key is never created";
+    {
+        e2e::App app(dir.path());
+        e2e::writeFile(app.iniPath(), "[Option]\r\nautorun=1\r\n");
+        app.start();
+        ASSERT_NE(app.mainWindow(), nullptr);
+        e2e::pressKey(app.mainWindow(), VK_ESCAPE);
+        ASSERT_TRUE(app.waitForExit(15s)) << "the close went through without a message";
+        std::string value;
+        ASSERT_TRUE(readRunValue(HKEY_CURRENT_USER, value));
+        EXPECT_EQ(value, "\"" + app.exePath() + "\"");
+        HKEY key;
+        EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key), ERROR_SUCCESS)
+            << "the machine's Run key is never created";
+    }
+    {
+        e2e::App app(dir.path());
+        app.start();
+        ASSERT_NE(app.mainWindow(), nullptr);
+        SendMessageW(app.control(IDC_CB_AUTORUN), BM_CLICK, 0, 0);  // off again
+        e2e::click(app.control(IDC_PAN_CLOSE));
+        ASSERT_TRUE(app.waitForExit(15s));
+        std::string value;
+        EXPECT_FALSE(readRunValue(HKEY_CURRENT_USER, value)) << value;
+    }
 }
 
 TEST(StartupE2e, LogOffEndsTheProgramWithoutSaving) {

@@ -183,12 +183,12 @@ public:
         wallpapers.push_back(path);
         return true;
     }
-    bool regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
-                        const std::string& value, bool create, bool flush) override {
+    platform::RegResult regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
+                                       const std::string& value, bool create, bool flush) override {
         registryWrites.push_back(std::string(root == platform::RegRoot::CurrentUser ? "HKCU\\" : "HKLM\\") + key +
                                  "|" + name + "|" + value + "|" + (create ? "create" : "open") + "|" +
                                  (flush ? "flush" : "noflush"));
-        return registryWorks;
+        return registryWorks ? platform::RegResult::Done : platform::RegResult::NotOpened;
     }
     std::string decimalSeparator() override { return decimal; }
 };

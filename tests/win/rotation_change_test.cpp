@@ -37,11 +37,11 @@ public:
         wallpapers.push_back(path);
         return true;
     }
-    bool regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
-                        const std::string& value, bool, bool) override {
+    platform::RegResult regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
+                                       const std::string& value, bool, bool) override {
         if (root == platform::RegRoot::CurrentUser && key == "Control Panel\\Desktop" && name == "Wallpaper")
             registryWallpapers.push_back(value);
-        return true;
+        return platform::RegResult::Done;
     }
     int displayBitsPerPixel() override { return 32; }
     std::uint32_t millisecondsSinceMidnightUtc() override {

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/main_form.h"
+#include "pictures/wallpaper.h"
 #include "platform/text.h"
 #include "settings/autorun.h"
 
@@ -30,40 +31,18 @@ void writeAll(const std::string& path, const std::string& text) {
 }
 
 // The real services with the program in a temporary folder; the settings file
-// and the autorun key can be made to refuse writes.
-class StartupServices : public wintest::WatchingServices {
+// and the autorun keys can be made to refuse writes.
+class StartupServices : public wintest::RunKeyServices {
 public:
-    using WatchingServices::WatchingServices;
+    using RunKeyServices::RunKeyServices;
 
     bool profileWrite(const std::string& file, const std::string& section, const std::string& key,
                       const std::string& value) override {
         if (failKeys.count(key)) return false;
-        return WatchingServices::profileWrite(file, section, key, value);
-    }
-    bool regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
-                        const std::string& value, bool create, bool flush) override {
-        if (root == platform::RegRoot::LocalMachine) {
-            runWrites.push_back({key, name, value, create});
-            return runKeyWritable;
-        }
-        return WatchingServices::regWriteString(root, key, name, value, create, flush);
-    }
-    bool regDeleteValue(platform::RegRoot root, const std::string& key, const std::string& name) override {
-        if (root == platform::RegRoot::LocalMachine) {
-            runDeletes.push_back(name);
-            return true;
-        }
-        return WatchingServices::regDeleteValue(root, key, name);
+        return RunKeyServices::profileWrite(file, section, key, value);
     }
 
-    struct RunWrite {
-        std::string key, name, value;
-        bool create;
-    };
     std::set<std::string> failKeys;
-    bool runKeyWritable = true;
-    std::vector<RunWrite> runWrites;
-    std::vector<std::string> runDeletes;
 };
 
 class Startup : public ::testing::Test {
@@ -213,16 +192,56 @@ TEST_F(Startup, SaveWritesTheTenKeysInOrder) {
     EXPECT_EQ(readAll(ini()),
               "[Option]\r\nautorun=1\r\nchange=0\r\nchangetime=0\r\nrandom=1\r\nhide=0\r\nclose=0\r\n"
               "min=45\r\nsec=60\r\nfpath=" + folder + "\r\nSelected=-1\r\n");
-    ASSERT_EQ(services_.runWrites.size(), 1u);
-    EXPECT_EQ(services_.runWrites[0].key, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-    EXPECT_EQ(services_.runWrites[0].name, "Murvane");
-    EXPECT_EQ(services_.runWrites[0].value, "\"" + folder_.path() + "murvane.exe\"");
-    EXPECT_FALSE(services_.runWrites[0].create);
+    // Then the autorun entry, into the machine's existing Run key.
+    EXPECT_EQ(services_.machine.calls,
+              std::vector<std::string>{"write \"" + folder_.path() + "murvane.exe\" open flush"});
+    EXPECT_TRUE(services_.machine.holds);
 
     // Unchecked: the entry is deleted, and a missing one is no error.
     f.CB_Autorun.setChecked(false);
     f.Pan_SaveClick(&f);
-    EXPECT_EQ(services_.runDeletes, std::vector<std::string>{"Murvane"});
+    EXPECT_EQ(services_.machine.calls.back(), "delete");
+    EXPECT_FALSE(services_.machine.holds);
+}
+
+TEST_F(Startup, AnExecutableFolderLongerThanMaxPathIsNeverCut) {
+    // A real folder of 300-odd characters, made one level at a time.
+    std::string folder = folder_.path();
+    std::vector<std::string> made;
+    while (folder.size() <= MAX_PATH + 40) {
+        folder += std::string(60, 'd') + "\\";
+        ASSERT_TRUE(CreateDirectoryW(platform::widen(folder).c_str(), nullptr)) << folder.size();
+        made.push_back(folder);
+    }
+    StartupServices longServices{folder + "murvane.exe"};
+    platform::ScopedServices scoped{longServices};
+    TForm1& f = start();
+    EXPECT_EQ(ExePath, folder);
+    EXPECT_EQ(pictures::wallpaperBmpPath(), folder + "murvane.bmp");
+
+    // The settings file goes beside the executable, or, where the profile
+    // functions cannot take so long a path, the message names its whole path.
+    const std::string longIni = folder + "Murvane.ini";
+    std::string message;
+    try {
+        f.Pan_SaveClick(&f);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    if (message.empty()) {
+        EXPECT_NE(readAll(longIni).find("Selected=-1"), std::string::npos);
+    } else {
+        EXPECT_EQ(message, "Unable to write to " + longIni);
+    }
+    // Nothing went to a folder of a cut path on the way.
+    for (const std::string& level : made) {
+        if (level != folder) {
+            EXPECT_EQ(GetFileAttributesW(platform::widen(level + "Murvane.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+        }
+    }
+    form_.reset();
+    DeleteFileW(platform::widen(longIni).c_str());
+    for (auto level = made.rbegin(); level != made.rend(); ++level) RemoveDirectoryW(platform::widen(*level).c_str());
 }
 
 TEST_F(Startup, SaveKeepsTheRestOfAnExistingFile) {
@@ -251,7 +270,9 @@ TEST_F(Startup, AFailedWriteStopsTheSaveAtThatKey) {
     EXPECT_NE(written.find("close=0\r\n"), std::string::npos);
     EXPECT_EQ(written.find("min="), std::string::npos);
     EXPECT_EQ(written.find("fpath="), std::string::npos);
-    EXPECT_TRUE(services_.runWrites.empty());  // the autorun entry is not touched
+    // The autorun entry is not touched.
+    EXPECT_TRUE(services_.machine.calls.empty());
+    EXPECT_TRUE(services_.user.calls.empty());
 }
 
 TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
@@ -270,9 +291,10 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
     EXPECT_FALSE(app_.terminated());
     EXPECT_TRUE(f.visible());
 
-    // The autorun key refuses: the file is written completely, the close abandoned.
+    // Neither Run key takes the entry: the file is written completely, the close abandoned.
     services_.failKeys.clear();
-    services_.runKeyWritable = false;
+    services_.machine.access = platform::RegResult::NotOpened;
+    services_.user.access = platform::RegResult::NotOpened;
     f.CB_Autorun.setChecked(true);
     clickClose();
     ASSERT_EQ(errors().size(), 2u);
@@ -285,6 +307,19 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
     clickClose();
     EXPECT_EQ(errors().size(), 2u);
     EXPECT_TRUE(app_.terminated());
+}
+
+TEST_F(Startup, AUserWithoutRightsToTheMachineKeyClosesWithAutorunForThemselves) {
+    TForm1& f = start(std::string("[Option]\r\nautorun=1\r\n"));
+    app_.setMainForm(f);
+    f.show();
+    services_.machine.access = platform::RegResult::NotOpened;
+    SendMessageW(f.handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_TRUE(app_.terminated());
+    EXPECT_FALSE(services_.machine.holds);
+    EXPECT_TRUE(services_.user.holds);
+    EXPECT_EQ(services_.user.value, "\"" + folder_.path() + "murvane.exe\"");
 }
 
 TEST_F(Startup, EveryWayOfClosingSaves) {

@@ -273,15 +273,20 @@ TEST_F(TrayIcon, RefusedIconIsAddedAtTheNextHintChange) {
     EXPECT_EQ(services.calls.back().message, static_cast<DWORD>(NIM_MODIFY));
 }
 
-TEST_F(TrayIcon, NeverAddedIconIsNotRemoved) {
+TEST_F(TrayIcon, ARefusedIconIsRemovedAtTheEndAllTheSame) {
+    // A shell that timed out may have taken the icon although it said no.
     tray.reset();
     services.calls.clear();
     services.refuse = 1;
     tray = std::make_unique<ui::TrayIcon>();
     tray->create(owner, IDI_MURVANE);
+    ASSERT_FALSE(tray->added());
+    HWND window = tray->handle();
     tray.reset();
-    ASSERT_EQ(services.calls.size(), 1u);
+    ASSERT_EQ(services.calls.size(), 2u);
     EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(services.calls[1].message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(services.calls[1].hwnd, window);
 }
 
 TEST_F(TrayIcon, ComesBackWhenTheShellMakesItsNotificationAreaAnew) {
@@ -293,6 +298,38 @@ TEST_F(TrayIcon, ComesBackWhenTheShellMakesItsNotificationAreaAnew) {
     EXPECT_EQ(services.calls[0].tip, L"Murvane  ver 1.1");
     EXPECT_EQ(services.calls[0].callbackMessage, ui::TrayIcon::kCallbackMessage);
     EXPECT_NE(services.calls[0].icon, nullptr);
+}
+
+TEST_F(TrayIcon, AShellThatStillHoldsTheIconGetsItModifiedInstead) {
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    tray->setHint("Murvane  ver 1.1");
+    services.calls.clear();
+    services.refuse = 1;  // the add: the shell has the icon already
+    SendMessageW(tray->handle(), taskbarCreated, 0, 0);
+    ASSERT_EQ(services.calls.size(), 2u);
+    EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(services.calls[1].message, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_EQ(services.calls[1].tip, L"Murvane  ver 1.1");
+    EXPECT_EQ(services.calls[1].flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_TRUE(tray->added());
+
+    // The hint goes on following the caption.
+    tray->setHint("Murvane  ver 1.1  -  a.jpg");
+    EXPECT_EQ(services.calls.back().message, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_EQ(services.calls.back().tip, L"Murvane  ver 1.1  -  a.jpg");
+
+    // A shell that refuses both: the icon counts as absent, the next hint tries
+    // again, and the end removes it whatever the shell said.
+    services.refuse = 2;
+    SendMessageW(tray->handle(), taskbarCreated, 0, 0);
+    EXPECT_FALSE(tray->added());
+    tray->setHint("Murvane  ver 1.1  -  b.jpg");
+    EXPECT_EQ(services.calls.back().message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_TRUE(tray->added());
+    services.calls.clear();
+    tray.reset();
+    ASSERT_EQ(services.calls.size(), 1u);
+    EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_DELETE));
 }
 
 }  // namespace

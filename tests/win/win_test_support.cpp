@@ -60,6 +60,42 @@ int WatchingServices::messageBox(HWND owner, const std::string& text, const std:
 
 void WatchingServices::openLink(HWND owner, const std::string& target) { links.emplace_back(owner, target); }
 
+bool RunKeyServices::isRunValue(const std::string& key, const std::string& name) {
+    return key == "Software\\Microsoft\\Windows\\CurrentVersion\\Run" && name == "Murvane";
+}
+
+platform::RegResult RunKeyServices::regWriteString(platform::RegRoot root, const std::string& key,
+                                                   const std::string& name, const std::string& value,
+                                                   bool create, bool flush) {
+    if (!isRunValue(key, name)) return WatchingServices::regWriteString(root, key, name, value, create, flush);
+    RunKey& run = runKey(root);
+    run.calls.push_back("write " + value + (create ? " create" : " open") + (flush ? " flush" : " noflush"));
+    if (run.access != platform::RegResult::Done) return run.access;
+    run.holds = true;
+    run.value = value;
+    return platform::RegResult::Done;
+}
+
+platform::RegResult RunKeyServices::regDeleteValue(platform::RegRoot root, const std::string& key,
+                                                   const std::string& name) {
+    if (!isRunValue(key, name)) return WatchingServices::regDeleteValue(root, key, name);
+    RunKey& run = runKey(root);
+    run.calls.push_back("delete");
+    if (run.access != platform::RegResult::Done) return run.access;
+    run.holds = false;
+    run.value.clear();
+    return platform::RegResult::Done;
+}
+
+bool RunKeyServices::regReadString(platform::RegRoot root, const std::string& key, const std::string& name,
+                                   std::string& value) {
+    if (!isRunValue(key, name)) return WatchingServices::regReadString(root, key, name, value);
+    // Reading needs no more than the right to query, which every user has.
+    const RunKey& run = runKey(root);
+    if (run.holds) value = run.value;
+    return run.holds;
+}
+
 void mouse(HWND hwnd, UINT msg, int x, int y, WPARAM keys) {
     SendMessageW(hwnd, msg, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }

@@ -69,6 +69,41 @@ private:
     std::string exePath_;
 };
 
+// The watching services with the two Run keys of the autorun entry, the
+// machine's and this user's, kept in memory: each holds a value or none, and
+// each can be made to answer a write or delete with a failure. Every other key
+// is the real registry's.
+class RunKeyServices : public WatchingServices {
+public:
+    using WatchingServices::WatchingServices;
+
+    struct RunKey {
+        // Done: the key may be written; otherwise what every write and delete answers.
+        platform::RegResult access = platform::RegResult::Done;
+        bool holds = false;
+        std::string value;
+        // "write <value> create|open flush|noflush" and "delete", in order.
+        std::vector<std::string> calls;
+    };
+
+    RunKey& runKey(platform::RegRoot root) {
+        return root == platform::RegRoot::LocalMachine ? machine : user;
+    }
+
+    platform::RegResult regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
+                                       const std::string& value, bool create, bool flush) override;
+    platform::RegResult regDeleteValue(platform::RegRoot root, const std::string& key,
+                                       const std::string& name) override;
+    bool regReadString(platform::RegRoot root, const std::string& key, const std::string& name,
+                       std::string& value) override;
+
+    RunKey machine;
+    RunKey user;
+
+private:
+    static bool isRunValue(const std::string& key, const std::string& name);
+};
+
 // The process's current directory, put back at the end (the folder list moves it).
 class KeepCurrentDirectory {
 public:

@@ -26,7 +26,9 @@ std::wstring firstCharacters(const std::wstring& text, size_t n) {
 }  // namespace
 
 TrayIcon::~TrayIcon() {
-    if (added_) notify(NIM_DELETE);
+    // Always, even when the shell refused the icon: a refusal may have been a
+    // timeout of a shell that took the icon all the same.
+    if (handle()) notify(NIM_DELETE);
     added_ = false;
     if (image_) DestroyIcon(image_);
 }
@@ -43,6 +45,12 @@ void TrayIcon::create(Wnd& owner, int iconId) {
     // The hint is empty until someone sets it, and so is the tooltip.
     SetWindowTextW(handle(), tooltip_.c_str());
     added_ = notify(NIM_ADD);
+}
+
+bool TrayIcon::addOrModify() {
+    // A shell that still holds the icon (a refusal that was only a timeout, or a
+    // notification area that kept its icons) refuses to add it again.
+    return notify(NIM_ADD) || notify(NIM_MODIFY);
 }
 
 bool TrayIcon::notify(DWORD message) {
@@ -68,7 +76,7 @@ void TrayIcon::setHint(const std::string& hint) {
     if (added_) {
         notify(NIM_MODIFY);
     } else {
-        added_ = notify(NIM_ADD);
+        added_ = addOrModify();
     }
 }
 
@@ -155,8 +163,9 @@ LRESULT TrayIcon::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == kQueryAdded) return added_ ? 1 : 0;
     if (taskbarCreated_ && msg == taskbarCreated_) {
-        // The shell's notification area was made anew and holds no icon of ours.
-        added_ = notify(NIM_ADD);
+        // The shell's notification area was made anew: the icon comes back with
+        // the current tooltip, so the hint keeps following the caption.
+        added_ = addOrModify();
         return 0;
     }
     return Wnd::wndProc(msg, wParam, lParam);

@@ -11,7 +11,9 @@
 // The icon is added by create() with an empty tooltip; a refused icon stays
 // absent until the next change of the hint tries again. When the shell's
 // notification area is made anew (the shell broadcasts "TaskbarCreated"), the
-// icon is added again. The destructor removes it.
+// icon is added again. Where an add is tried again and the shell refuses it
+// because it still holds the icon, the icon is modified instead. The
+// destructor always removes it.
 //
 // The window's text is the tooltip as given to the shell, and the window
 // answers kQueryAdded, so a program outside can see what the icon shows.
@@ -76,6 +78,8 @@ private:
     enum Button { Left, Right, Middle, ButtonCount };
 
     bool notify(DWORD message);
+    // NIM_ADD, or NIM_MODIFY when the shell refuses the add.
+    bool addOrModify();
     void mouseAction(UINT mouseMessage);
     static MenuItem* trackSystemMenu(PopupMenu& menu, POINT at, HWND owner);
 

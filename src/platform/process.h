@@ -1,0 +1,45 @@
+// What the process sets up for itself before anything else: where DLLs may come
+// from, and the COM apartment of the GUI thread.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// From here on, DLLs loaded by name come only from the system folder, never from
+// the executable's folder or the current one. Where the system cannot restrict
+// the search (Windows 7 without its loader update), nothing changes.
+void loadDllsFromSystemFolderOnly();
+
+// A DLL of the system folder, by file name; null when it cannot be loaded.
+HMODULE loadSystemLibrary(const wchar_t* fileName);
+
+// A text of any length read through a call of the GetModuleFileName kind: read
+// fills a buffer of the given size and returns the number of characters put
+// there, the size itself when the text was cut, 0 on failure. The buffer grows
+// until the text fits; empty on failure.
+std::wstring readGrowing(const std::function<DWORD(wchar_t* buffer, DWORD size)>& read);
+
+// The full path of a module (null: the executable), however long.
+std::wstring moduleFileName(HMODULE module);
+
+// The calling thread in a single-threaded COM apartment for the owner's
+// lifetime, as the shell wants it for opening links. A thread whose apartment
+// was already chosen otherwise is left as it is.
+class ComApartment {
+public:
+    ComApartment();
+    ~ComApartment();
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+    bool initialized() const { return initialized_; }
+
+private:
+    bool initialized_ = false;
+};
+
+}  // namespace platform
