@@ -101,6 +101,9 @@ public:
 
     // The start-up routine's last step when CB_Close is checked (countdown/countdown.cpp).
     void armExitCountdown();
+    // The countdown's label and button as when idle: Lab_Close disabled with the
+    // field's full value, Pan_Cancel disabled and grey (countdown/countdown.cpp).
+    void showCountdownIdle();
 
 private:
     void createControls();

@@ -51,18 +51,26 @@ void TForm1::FormCreate(ui::Component*) {
     Timer2.setEnabled(false);
     SecLeft = RxSpin_Sec.value();
 
-    // 14: preview, change at start and the periodic change need an existing file.
-    if (FLBox.selectedFileExists()) {
-        FLBoxChange(this);
-        if (CB_Change.checked()) N_ChangeClick(this);
-        if (CB_ChangeTime.checked()) {
-            Timer2.setInterval(static_cast<UINT>(RxSpin_Min.value()) * 60000u);
-            Timer2.setEnabled(true);
+    // A countdown stopped here and not armed again (CB_Close unchecked, a later
+    // step failing, no timer to give) shows the idle look: no tick will come.
+    try {
+        // 14: preview, change at start and the periodic change need an existing file.
+        if (FLBox.selectedFileExists()) {
+            FLBoxChange(this);
+            if (CB_Change.checked()) N_ChangeClick(this);
+            if (CB_ChangeTime.checked()) {
+                Timer2.setInterval(static_cast<UINT>(RxSpin_Min.value()) * 60000u);
+                Timer2.setEnabled(true);
+            }
         }
-    }
 
-    // 15: the timed exit.
-    if (CB_Close.checked()) armExitCountdown();
+        // 15: the timed exit.
+        if (CB_Close.checked()) armExitCountdown();
+    } catch (...) {
+        showCountdownIdle();
+        throw;
+    }
+    if (!CB_Close.checked()) showCountdownIdle();
 }
 
 void TForm1::FormClose(ui::Component*, ui::CloseAction&) {

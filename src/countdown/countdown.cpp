@@ -63,6 +63,10 @@ void TForm1::Pan_CancelClick(ui::Component*) {
     CB_Close.setEnabled(true);
     RxSpin_Sec.setEnabled(true);
     Lab_Sec.setEnabled(true);
+    showCountdownIdle();
+}
+
+void TForm1::showCountdownIdle() {
     Lab_Close.setEnabled(false);
     Lab_Close.setText(countdown::exitMessage(RxSpin_Sec.value()));
     Pan_Cancel.setEnabled(false);

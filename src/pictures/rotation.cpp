@@ -5,6 +5,11 @@
 
 #include "pictures/core/rotation.h"
 #include "platform/services.h"
+#include "platform/ui/event.h"
+
+#include <optional>
+#include <string>
+#include <utility>
 
 void TForm1::N_ChangeClick(ui::Component*) {
     const int count = FLBox.count();
@@ -20,4 +25,27 @@ void TForm1::N_ChangeClick(ui::Component*) {
     Pan_ChangClick(this);
 }
 
-void TForm1::Timer2Timer(ui::Component*) { N_ChangeClick(this); }
+namespace {
+
+// The rotation's own error message: while one is open (its box runs a message
+// loop, so ticks go on), later failures of the rotation open no second box;
+// the latest of them is shown once the open box has been closed.
+bool rotationErrorOpen = false;
+std::optional<std::string> latestRotationError;
+
+}  // namespace
+
+void TForm1::Timer2Timer(ui::Component*) {
+    std::optional<std::string> failure = ui::catchEvent([this] { N_ChangeClick(this); });
+    if (!failure) return;
+    if (rotationErrorOpen) {
+        latestRotationError = std::move(failure);
+        return;
+    }
+    rotationErrorOpen = true;
+    while (failure) {
+        ui::reportError(*failure);
+        failure = std::exchange(latestRotationError, std::nullopt);
+    }
+    rotationErrorOpen = false;
+}

@@ -61,6 +61,10 @@ TEST(BrowserRules, PathsAreJoinedAndTakenApart) {
     EXPECT_EQ(pictures::joinPath("C:\\Pics", "a.jpg"), "C:\\Pics\\a.jpg");
     EXPECT_EQ(pictures::joinPath("C:\\", "a.jpg"), "C:\\a.jpg");  // a root keeps its one backslash
     EXPECT_EQ(pictures::joinPath("C:\\Pics", ""), "");
+    EXPECT_EQ(pictures::extendedLengthPath("C:\\Pics\\*.jpg"), "\\\\?\\C:\\Pics\\*.jpg");
+    EXPECT_EQ(pictures::extendedLengthPath("\\\\srv\\share\\*.jpg"), "\\\\?\\UNC\\srv\\share\\*.jpg");
+    for (const char* unchanged : {"*.jpg", "C:*.jpg", "\\\\?\\C:\\a", "\\\\.\\pipe\\x", "\\a"})
+        EXPECT_EQ(pictures::extendedLengthPath(unchanged), unchanged);
     EXPECT_EQ(pictures::fileNamePart("C:\\Pics\\photo.JPG"), "photo.JPG");
     EXPECT_EQ(pictures::fileNamePart("C:photo.jpg"), "photo.jpg");
     EXPECT_EQ(pictures::fileNamePart("photo.jpg"), "photo.jpg");

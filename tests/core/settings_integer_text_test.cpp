@@ -25,6 +25,13 @@ TEST(SettingsIntegerText, ReadsTheStoredForms) {
         {"0x1", 1},
         {"0X1f", 31},
         {"$FFFFFFFF", -1},
+        {" 0x10", 16},              // blanks, then hexadecimal
+        {"  0X1f", 31},
+        {"  $10", 16},
+        {" 0x", std::nullopt},
+        {"0x 1", std::nullopt},
+        {"0x$1", std::nullopt},
+        {"-0x1", std::nullopt},
         {"0x", std::nullopt},       // too short to stand for "$"
         {"$", std::nullopt},
         {"", std::nullopt},

@@ -5,6 +5,7 @@
 #include "win_test_support.h"
 
 #include "app/main_form.h"
+#include "pictures_test_files.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/form.h"
@@ -123,6 +124,14 @@ protected:
         EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 0, 128));
     }
 
+    // Label and button of a countdown that is not running.
+    void expectIdleLook(const std::string& label) {
+        EXPECT_FALSE(form->Lab_Close.enabled());
+        EXPECT_EQ(form->Lab_Close.text(), label);
+        EXPECT_FALSE(form->Pan_Cancel.enabled());
+        EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 128, 128));
+    }
+
     // The state after a cancel: everything of the countdown usable again.
     void expectCancelled(const std::string& label) {
         EXPECT_FALSE(form->Timer1.enabled());
@@ -132,10 +141,7 @@ protected:
         EXPECT_TRUE(form->CB_Close.enabled());
         EXPECT_TRUE(form->RxSpin_Sec.enabled());
         EXPECT_TRUE(form->Lab_Sec.enabled());
-        EXPECT_FALSE(form->Lab_Close.enabled());
-        EXPECT_EQ(form->Lab_Close.text(), label);
-        EXPECT_FALSE(form->Pan_Cancel.enabled());
-        EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 128, 128));
+        expectIdleLook(label);
     }
 
     wintest::TempFolder exe;
@@ -270,17 +276,32 @@ TEST_F(CountdownExit, CheckingChangeTimeWhileCountingLeavesTheTimerAlone) {
             break;
         case Then::Apply:
             // CB_Close is no longer checked: the countdown stays stopped, and its
-            // label and button keep the look they had.
+            // label and button say so, as after a cancel.
             form->Pan_Aply.click();
             EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
             EXPECT_FALSE(form->Timer1.enabled());
-            EXPECT_TRUE(form->Lab_Close.enabled());
-            EXPECT_EQ(form->Lab_Close.text(), message(3));
-            EXPECT_TRUE(form->Pan_Cancel.enabled());
-            EXPECT_EQ(form->Pan_Cancel.font().color, ui::rgb(128, 0, 128));
+            expectIdleLook(message(6));
             break;
         }
     }
+}
+
+TEST_F(CountdownExit, StartUpStepFailingAfterTheStopLeavesTheIdleLook) {
+    pictures_test::writeFile(exe.path() + "a.bmp", pictures_test::makeBmp(4, 3));
+    start({{"close", "1"}, {"sec", "10"}, {"Selected", "0"}});
+    ASSERT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    for (int i = 0; i < 3; ++i) form->Timer1.tick();
+    ASSERT_EQ(form->Lab_Close.text(), message(7));
+
+    // The preview of the selected picture fails after both timers were stopped.
+    pictures_test::writeFile(exe.path() + "a.bmp", "not a picture");
+    ui::runEvent([&] { form->Pan_Aply.click(); });  // as the click's dispatcher runs it
+    ASSERT_EQ(wintest::recordedErrors().size(), 1u);
+    EXPECT_FALSE(form->Timer1.enabled());
+    const auto calls = countdownTimerCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_FALSE(calls.back().set);
+    expectIdleLook(message(10));
 }
 
 TEST_F(CountdownExit, FailedSaveAtTheEndStopsTheCountdownAndIsReported) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,21 @@ public:
         auto refused = refusals.find(path);
         if (refused != refusals.end()) return refused->second;
         return RealServices::setCurrentDirectory(path);
+    }
+
+    // Windows finds nothing for a pattern whose full path reaches MAX_PATH,
+    // unless it is in the extended form "\\?\..."; Wine has no such limit.
+    bool windowsPathLimit = false;
+    std::vector<std::string> searched;
+
+    std::vector<platform::FoundFile> findFiles(const std::string& pattern) override {
+        searched.push_back(pattern);
+        if (windowsPathLimit && pattern.rfind("\\\\?\\", 0) != 0) {
+            const bool relative = pattern.size() < 2 || (pattern[1] != ':' && pattern[0] != '\\');
+            const std::string full = relative ? currentDirectory() + "\\" + pattern : pattern;
+            if (full.size() >= MAX_PATH) return {};
+        }
+        return RealServices::findFiles(pattern);
     }
 };
 
@@ -112,6 +128,27 @@ TEST_F(PicturesBrowser, FileListTakesThePicturesSortedWithoutRegardToCase) {
     EXPECT_EQ(flBox.selectedPath(), "");
     EXPECT_FALSE(flBox.selectedFileExists());
     EXPECT_EQ(flBox.itemHeight(), 13);
+}
+
+TEST_F(PicturesBrowser, DeepFolderListsItsPictures) {
+    // A folder of 255 characters (a current directory may have up to 258):
+    // "<folder>\\*.jpeg" passes MAX_PATH.
+    const std::string deep = root.file(std::string(255 - root.path().size() - 1, 'd'));
+    makeFolder(deep);
+    for (const char* name : {"a.jpg", "b.jpeg", "c.bmp"}) writeFile(deep + "\\" + name, "x");
+    services.windowsPathLimit = true;
+    services.searched.clear();
+
+    dlBox.setFolderText(deep);
+    EXPECT_EQ(flBox.folder(), deep);
+    const Strings items = fileItems();
+    EXPECT_NE(std::find(items.begin(), items.end(), "a.jpg"), items.end()) << ::testing::PrintToString(items);
+    EXPECT_NE(std::find(items.begin(), items.end(), "b.jpeg"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "c.bmp"), items.end());
+    for (const char* pattern : {"*.jpg", "*.jpe", "*.jpeg", "*.bmp"})
+        EXPECT_NE(std::find(services.searched.begin(), services.searched.end(), "\\\\?\\" + deep + "\\" + pattern),
+                  services.searched.end())
+            << pattern;
 }
 
 TEST_F(PicturesBrowser, SelectionByProgramRaisesNothing) {

@@ -4,6 +4,7 @@
 // The timers, the desktop and the registry are only recorded, never touched.
 #include "win_test_support.h"
 
+#include "app/application.h"
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -14,7 +15,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <string>
@@ -300,6 +303,55 @@ TEST_F(Rotation, FailingPreviewStopsBeforeTheWallpaperAndTheTimerGoesOn) {
     EXPECT_EQ(applied(), "c.bmp");
     EXPECT_TRUE(form->Timer2.enabled());
     EXPECT_TRUE(rotationTimerCalls(mark).empty());
+}
+
+TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
+    // The program's application object: errors become boxes through the services.
+    ui::Application app;
+    app.setTitle(kApplicationTitle);
+    makePictures({"0.bmp", "a.bmp", "b.jpe", "c.JPE", "d.bmp"});
+    writeFile(pics.path() + "a.bmp", "not a bitmap");
+    start({{"changetime", "1"}, {"min", "1"}, {"Selected", "0"}});
+    ASSERT_TRUE(services.boxes.empty());
+
+    // Ticks keep coming while the first box is open; each tries the next entry.
+    int open = 0;
+    int mostOpen = 0;
+    services.whileBoxOpen = [&] {
+        ++open;
+        mostOpen = std::max(mostOpen, open);
+        if (services.boxes.size() == 1) {
+            systemTick();  // b.jpe fails
+            systemTick();  // c.JPE fails: the latest
+            EXPECT_EQ(form->FLBox.itemIndex(), 3);
+        }
+        --open;
+    };
+    systemTick();  // a.bmp fails
+    EXPECT_EQ(mostOpen, 1);
+    ASSERT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.boxes[0].text, "Bitmap image is not valid.");
+    EXPECT_EQ(services.boxes[1].text, "Unknown picture file extension (.JPE)");
+    EXPECT_TRUE(services.wallpapers.empty());
+
+    // Once closed, the next failure has a box of its own again; a good entry none.
+    services.whileBoxOpen = nullptr;
+    systemTick();  // d.bmp works
+    EXPECT_EQ(applied(), "d.bmp");
+    writeFile(pics.path() + "0.bmp", "broken now");
+    systemTick();
+    ASSERT_EQ(services.boxes.size(), 3u);
+    EXPECT_EQ(services.boxes[2].text, "Bitmap image is not valid.");
+
+    // Another handler's error during the rotation's box still has its own box.
+    services.whileBoxOpen = [&] {
+        if (services.boxes.size() == 4) ui::runEvent([] { throw std::runtime_error("Elsewhere"); });
+    };
+    systemTick();  // a.bmp again
+    ASSERT_EQ(services.boxes.size(), 5u);
+    EXPECT_EQ(services.boxes[4].text, "Elsewhere.");
+    Form1 = nullptr;
+    form.reset();
 }
 
 TEST_F(Rotation, RandomPicksComeFromTheClockAndCoverTheListEvenly) {

@@ -3,6 +3,7 @@
 // services seam, and key preview.
 #include "win_test_support.h"
 
+#include "platform/text.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/picture_view.h"
 #include "platform/ui/form.h"
@@ -14,6 +15,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -136,6 +139,54 @@ TEST_F(SpinField, TypingTakesDigitsSignsAndEditingKeysUpToThreeCharacters) {
     EXPECT_EQ(changes, std::vector<std::string>{"12"});
 }
 
+// Puts a text on the clipboard, as another program's copy would.
+void putOnClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);  // the clipboard owns it now
+    CloseClipboard();
+}
+
+TEST_F(SpinField, PasteTakesOnlyWhatTypingTakes) {
+    struct Case {
+        const char* before;
+        int selStart;
+        int selEnd;
+        const wchar_t* clip;
+        const char* after;
+    } cases[] = {
+        {"", 0, 0, L"1a2", "12"},          // Windows' own edit would keep "1a2"
+        {"", 0, 0, L" 7\t9 \r\n", "79"},
+        {"", 0, 0, L"-4.5", "-45"},
+        {"500", 0, -1, L"x+6y", "+6"},    // in place of the selection
+        {"500", 1, 2, L"7", "570"},
+        {"12", 2, 2, L"3456", "123"},     // only what fits the three characters
+        {"500", 3, 3, L"1", "500"},        // a full field takes nothing
+        {"500", 1, 1, L"abc", "500"},      // nothing typable: refused
+        {"60", 0, 0, L"", "60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " <- " + platform::narrow(c.clip));
+        retype(c.before);
+        SendMessageW(spin.handle(), EM_SETSEL, static_cast<WPARAM>(c.selStart), c.selEnd);
+        putOnClipboard(form.handle(), c.clip);
+        changes.clear();
+        SendMessageW(spin.handle(), WM_PASTE, 0, 0);
+        EXPECT_EQ(spin.text(), c.after);
+        EXPECT_EQ(changes.size(), std::string(c.before) == c.after ? 0u : 1u);
+    }
+
+    // Ctrl+V goes the same way.
+    retype("");
+    putOnClipboard(form.handle(), L"9z9");
+    SendMessageW(spin.handle(), WM_CHAR, 22, 1);
+    EXPECT_EQ(spin.text(), "99");
+}
+
 TEST_F(SpinField, ValueIsTheTextAsWholeNumberOrTheLowerBound) {
     struct Case {
         const char* typed;
@@ -208,6 +259,54 @@ TEST_F(SpinField, ATypedValueIsClampedWhenTheFocusLeaves) {
         EXPECT_EQ(spin.text(), c.after) << '"' << c.typed << '"';
         EXPECT_EQ(changes.size(), std::string(c.typed) == c.after ? 0u : 1u) << '"' << c.typed << '"';
     }
+}
+
+// The pixels of a window's area on the screen that differ from the colour at
+// the top left corner of another window's client area.
+int pixelsOnScreenOtherThan(HWND hwnd, HWND backgroundOf) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    POINT corner{1, 1};
+    ClientToScreen(backgroundOf, &corner);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, corner.x, corner.y);
+    int other = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (GetPixel(screen, x, y) != colour) ++other;
+    ReleaseDC(nullptr, screen);
+    return other;
+}
+
+TEST_F(SpinField, ButtonsStayVisibleWhateverTheFocusAndState) {
+    SetWindowPos(form.handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    auto settle = [&] {
+        RedrawWindow(form.handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        wintest::pump();
+        Sleep(50);
+        wintest::pump();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"focused", [&] { spin.setFocus(); }},
+        {"typed in", [&] { retype("42"); }},
+        {"focus gone", [&] { other.setFocus(); }},
+        {"focused again", [&] { spin.setFocus(); }},
+        {"disabled", [&] { spin.setEnabled(false); }},
+        {"enabled", [&] { spin.setEnabled(true); }},
+        {"focus gone again", [&] { spin.setFocus(); other.setFocus(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        settle();
+        EXPECT_TRUE(IsWindowVisible(spin.buttons()));
+        // The buttons' frame and arrows; painted over, the area is all background.
+        EXPECT_GT(pixelsOnScreenOtherThan(spin.buttons(), spin.handle()), 20);
+    }
+    SetWindowPos(form.handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 TEST_F(SpinField, ChangeHandlerErrorsAreReportedForTypingAndThrownForSetValue) {

@@ -83,6 +83,13 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
+std::string extendedLengthPath(const std::string& path) {
+    if (hasDrive(path) && path.size() >= 3 && path[2] == '\\') return "\\\\?\\" + path;
+    if (path.size() > 2 && path[0] == '\\' && path[1] == '\\' && path[2] != '?' && path[2] != '.')
+        return "\\\\?\\UNC\\" + path.substr(2);
+    return path;
+}
+
 std::string fileNamePart(const std::string& path) {
     const auto cut = path.find_last_of("\\/:");
     return cut == std::string::npos ? path : path.substr(cut + 1);

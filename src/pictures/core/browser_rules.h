@@ -52,6 +52,12 @@ bool listedInFolderList(const std::string& name, std::uint32_t attributes);
 // in one (a drive root). An empty name gives an empty path.
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// A full path in the extended-length form, which the system's file search takes
+// beyond MAX_PATH: "C:\a" as "\\?\C:\a", "\\server\share\a" as
+// "\\?\UNC\server\share\a". Anything else (relative, already extended, a
+// device) is given back as it is. The path must be full and use backslashes.
+std::string extendedLengthPath(const std::string& path);
+
 // The last part of a path: what follows its last "\", "/" or ":".
 std::string fileNamePart(const std::string& path);
 

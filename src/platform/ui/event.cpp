@@ -12,7 +12,15 @@ ErrorHandler& errorHandler() {
     return handler;
 }
 
-void report(const std::string& message) noexcept {
+}  // namespace
+
+const char* const kUnknownErrorText = "Unknown error";
+
+ErrorHandler setErrorHandler(ErrorHandler handler) {
+    return std::exchange(errorHandler(), std::move(handler));
+}
+
+void reportError(const std::string& message) noexcept {
     try {
         if (errorHandler()) {
             errorHandler()(message);
@@ -25,24 +33,26 @@ void report(const std::string& message) noexcept {
     }
 }
 
-}  // namespace
-
-const char* const kUnknownErrorText = "Unknown error";
-
-ErrorHandler setErrorHandler(ErrorHandler handler) {
-    return std::exchange(errorHandler(), std::move(handler));
+std::optional<std::string> catchEvent(const std::function<void()>& event) noexcept {
+    try {
+        try {
+            if (event) event();
+            return std::nullopt;
+        } catch (const std::bad_alloc&) {
+            return "Out of memory";
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return kUnknownErrorText;
+        }
+    } catch (...) {
+        // No memory left to copy the text; this one fits a string's own buffer.
+        return std::string("Out of memory");
+    }
 }
 
 void runEvent(const std::function<void()>& event) noexcept {
-    try {
-        if (event) event();
-    } catch (const std::bad_alloc&) {
-        report("Out of memory");
-    } catch (const std::exception& e) {
-        report(e.what());
-    } catch (...) {
-        report(kUnknownErrorText);
-    }
+    if (std::optional<std::string> failure = catchEvent(event)) reportError(*failure);
 }
 
 }  // namespace ui

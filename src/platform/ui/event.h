@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -45,6 +46,13 @@ ErrorHandler setErrorHandler(ErrorHandler handler);
 // Runs one event. std::exception gives its what(), std::bad_alloc "Out of
 // memory", anything else a generic text; the text goes to the error handler.
 void runEvent(const std::function<void()>& event) noexcept;
+
+// Runs one event as runEvent() does, but gives the text of what it throws back
+// to the caller instead of reporting it; nothing when the event succeeded.
+std::optional<std::string> catchEvent(const std::function<void()>& event) noexcept;
+
+// Hands a text to the error handler, as runEvent() does with what it caught.
+void reportError(const std::string& message) noexcept;
 
 // The text runEvent() reports for an exception that is no std::exception.
 extern const char* const kUnknownErrorText;

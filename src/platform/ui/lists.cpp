@@ -163,10 +163,14 @@ void FileListBox::setFolder(const std::string& folder) {
     if (DWORD code = services().setCurrentDirectory(folder)) throw std::runtime_error(pictures::folderErrorMessage(code));
     folder_ = folder;
     {
+        // The folder is now the current directory, as the system spells it. The
+        // extended form lets a deep folder's patterns pass MAX_PATH.
+        const std::string searched = services().currentDirectory();
         NoRedraw quiet(handle());
         clear();
         for (const std::string& pattern : pictures::maskPatterns(mask)) {
-            for (const platform::FoundFile& found : services().findFiles(pictures::joinPath(folder_, pattern))) {
+            const std::string path = pictures::extendedLengthPath(pictures::joinPath(searched, pattern));
+            for (const platform::FoundFile& found : services().findFiles(path)) {
                 if (pictures::listedInFileList(found.attributes, fileType)) addItem(found.name);
             }
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace ui {
 namespace {
@@ -13,6 +14,54 @@ constexpr int kButtonWidth = 15;
 bool isEditingChar(wchar_t ch) {
     // Backspace and the clipboard/undo/select-all control characters.
     return ch == 8 || ch == 1 || ch == 3 || ch == 22 || ch == 24 || ch == 26;
+}
+
+// What typing takes into the field besides the editing keys.
+bool isTypedChar(wchar_t ch) { return (ch >= L'0' && ch <= L'9') || ch == L'+' || ch == L'-'; }
+
+// The clipboard, open for reading while this lives.
+class OpenClipboardScope {
+public:
+    explicit OpenClipboardScope(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenClipboardScope() {
+        if (open_) CloseClipboard();
+    }
+    OpenClipboardScope(const OpenClipboardScope&) = delete;
+    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+    bool open() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// A global memory block, locked while this lives.
+class GlobalLockScope {
+public:
+    explicit GlobalLockScope(HGLOBAL block) : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
+    ~GlobalLockScope() {
+        if (data_) GlobalUnlock(block_);
+    }
+    GlobalLockScope(const GlobalLockScope&) = delete;
+    GlobalLockScope& operator=(const GlobalLockScope&) = delete;
+    const void* data() const { return data_; }
+
+private:
+    HGLOBAL block_;
+    void* data_;
+};
+
+// The clipboard's text; empty when it holds none.
+std::wstring clipboardText(HWND owner) {
+    OpenClipboardScope clipboard(owner);
+    if (!clipboard.open()) return {};
+    HGLOBAL block = GetClipboardData(CF_UNICODETEXT);  // the clipboard's own
+    GlobalLockScope locked(block);
+    if (!locked.data()) return {};
+    const auto* chars = static_cast<const wchar_t*>(locked.data());
+    const size_t capacity = GlobalSize(block) / sizeof(wchar_t);
+    size_t n = 0;
+    while (n < capacity && chars[n]) ++n;
+    return std::wstring(chars, n);
 }
 
 }  // namespace
@@ -90,6 +139,27 @@ void SpinEdit::setEnabled(bool enabled) {
     if (updown_) EnableWindow(updown_, enabled);
 }
 
+void SpinEdit::paste() {
+    if (GetWindowLongPtrW(handle(), GWL_STYLE) & ES_READONLY) return;
+    const std::wstring pasted = clipboardText(handle());
+    std::wstring kept;
+    for (wchar_t ch : pasted)
+        if (isTypedChar(ch)) kept.push_back(ch);
+    // What typing would refuse is left out, with the beep typing gives.
+    if (kept.size() != pasted.size()) MessageBeep(0);
+
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto length = static_cast<size_t>(GetWindowTextLengthW(handle()));
+    const auto limit = static_cast<size_t>(SendMessageW(handle(), EM_GETLIMITTEXT, 0, 0));
+    const size_t selected = end > start ? end - start : 0;
+    const size_t room = limit > length - selected ? limit - (length - selected) : 0;
+    if (kept.size() > room) kept.resize(room);
+    if (kept.empty()) return;
+    SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+}
+
 void SpinEdit::textChangedByUser() {
     std::string now = text();
     if (now == lastText_) return;
@@ -110,10 +180,13 @@ LRESULT SpinEdit::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CHAR: {
         auto ch = static_cast<wchar_t>(wParam);
-        if ((ch >= L'0' && ch <= L'9') || ch == L'+' || ch == L'-' || isEditingChar(ch)) break;
+        if (isTypedChar(ch) || isEditingChar(ch)) break;
         MessageBeep(0);
         return 0;
     }
+    case WM_PASTE:  // Ctrl+V, Shift+Insert and the context menu all come here
+        paste();
+        return 0;
     case WM_KEYDOWN:
         if (wParam == VK_UP || wParam == VK_DOWN) {
             runEvent([&] { step(wParam == VK_UP ? 1 : -1); });
@@ -135,6 +208,13 @@ LRESULT SpinEdit::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         LRESULT result = Wnd::wndProc(msg, wParam, lParam);
         int n = 0;
         if (parseSpinText(text(), n) && clamp(n) != n) runEvent([&] { setValue(n); });
+        return result;
+    }
+    case WM_NCPAINT: {
+        // The edit draws its frame through a window DC, which no child clips:
+        // over the buttons too, which nothing would repaint.
+        LRESULT result = Wnd::wndProc(msg, wParam, lParam);
+        if (updown_) RedrawWindow(updown_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return result;
     }
     case WM_SIZE: {

@@ -2,7 +2,9 @@
 // buttons inside its right edge.
 //
 // - Typing takes the digits, "+", "-" and the editing keys, up to maxLength
-//   characters; anything else is refused with a beep.
+//   characters; anything else is refused with a beep. A paste takes the same
+//   characters of the clipboard's text, in place of the selection and as far as
+//   they fit; the rest is left out with a beep.
 // - The buttons and the Up and Down keys step the value by 1 within the bounds.
 // - value() is the text read as a whole number, or the lower bound when the
 //   text is no number (empty, a sign alone). It is not clamped.
@@ -46,6 +48,7 @@ private:
     // Puts text into the box and raises onChange if it differs from what was there.
     void writeText(const std::string& text);
     void textChangedByUser();
+    void paste();
 
     int min_ = 0;
     int max_ = 0;

@@ -4,17 +4,17 @@
 
 namespace settings {
 
-std::optional<std::int32_t> parseInteger(const std::string& original) {
-    std::string text = original;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text = "$" + text.substr(2);
-    }
+std::optional<std::int32_t> parseInteger(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     if (i == text.size()) return std::nullopt;
 
-    if (text[i] == '$') {
-        ++i;
+    // Hexadecimal after "$", or after "0x"/"0X".
+    std::size_t hex = std::string::npos;
+    if (text[i] == '$') hex = i + 1;
+    else if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) hex = i + 2;
+    if (hex != std::string::npos) {
+        i = hex;
         if (i == text.size()) return std::nullopt;
         std::uint64_t value = 0;
         for (; i < text.size(); ++i) {

@@ -9,7 +9,7 @@ namespace settings {
 
 // Reads a 32-bit integer the way the settings file stores it: optional leading
 // blanks, then either an optional sign and decimal digits, or hexadecimal digits
-// after "$" (a leading "0x"/"0X" counts as "$" when more follows). Nothing may
+// after "$" or "0x"/"0X" (without a sign). Nothing may
 // follow the number. Hexadecimal takes up to 32 bits and wraps into the signed
 // range ($FFFFFFFF is -1). Anything else gives nothing.
 std::optional<std::int32_t> parseInteger(const std::string& text);
