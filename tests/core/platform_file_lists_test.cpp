@@ -1,4 +1,4 @@
-#include "pictures/core/browser_rules.h"
+#include "platform/core/file_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +7,16 @@
 
 namespace {
 
-using pictures::FolderLine;
-using pictures::FolderLineKind;
+using files::FolderLine;
+using files::FolderLineKind;
 using Strings = std::vector<std::string>;
 
-TEST(BrowserRules, MaskIsSearchedPatternByPatternInOrder) {
-    EXPECT_EQ(pictures::maskPatterns(pictures::kPictureMask), (Strings{"*.jpg", "*.jpe", "*.jpeg", "*.bmp"}));
-    EXPECT_EQ(pictures::maskPatterns(";*.a;;*.b;"), (Strings{"*.a", "*.b"}));
-    EXPECT_EQ(pictures::maskPatterns(""), Strings{});
+TEST(FileLists, MaskIsSearchedPatternByPatternInOrder) {
+    EXPECT_EQ(files::maskPatterns(";*.a;;*.b;"), (Strings{"*.a", "*.b"}));
+    EXPECT_EQ(files::maskPatterns(""), Strings{});
 }
 
-TEST(BrowserRules, FileListTakesPlainAndReadOnlyFilesOnly) {
+TEST(FileLists, FileListTakesPlainAndReadOnlyFilesOnly) {
     struct Case {
         std::uint32_t attributes;
         bool listed;
@@ -37,39 +36,39 @@ TEST(BrowserRules, FileListTakesPlainAndReadOnlyFilesOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
-        EXPECT_EQ(pictures::listedInFileList(c.attributes), c.listed);
+        EXPECT_EQ(files::listedInFileList(c.attributes), c.listed);
     }
     // Other file types admit what they name.
-    EXPECT_FALSE(pictures::listedInFileList(0x01, pictures::ftNormal));
-    EXPECT_TRUE(pictures::listedInFileList(0x03, pictures::ftReadOnly | pictures::ftHidden));
-    EXPECT_TRUE(pictures::listedInFileList(0x20, pictures::ftArchive));
-    EXPECT_FALSE(pictures::listedInFileList(0x00, pictures::ftArchive));
-    EXPECT_TRUE(pictures::listedInFileList(0x10, pictures::ftDirectory));
+    EXPECT_FALSE(files::listedInFileList(0x01, files::ftNormal));
+    EXPECT_TRUE(files::listedInFileList(0x03, files::ftReadOnly | files::ftHidden));
+    EXPECT_TRUE(files::listedInFileList(0x20, files::ftArchive));
+    EXPECT_FALSE(files::listedInFileList(0x00, files::ftArchive));
+    EXPECT_TRUE(files::listedInFileList(0x10, files::ftDirectory));
 }
 
-TEST(BrowserRules, FolderListTakesVisibleSubfoldersOnly) {
-    EXPECT_TRUE(pictures::listedInFolderList("Pics", 0x10));
-    EXPECT_TRUE(pictures::listedInFolderList("Pics", 0x11));  // read-only folders are shown
-    EXPECT_FALSE(pictures::listedInFolderList("Pics", 0x12));
-    EXPECT_FALSE(pictures::listedInFolderList("Pics", 0x14));
-    EXPECT_FALSE(pictures::listedInFolderList("a.jpg", 0x20));  // a file
-    EXPECT_FALSE(pictures::listedInFolderList(".", 0x10));
-    EXPECT_FALSE(pictures::listedInFolderList("..", 0x10));
+TEST(FileLists, FolderListTakesVisibleSubfoldersOnly) {
+    EXPECT_TRUE(files::listedInFolderList("Pics", 0x10));
+    EXPECT_TRUE(files::listedInFolderList("Pics", 0x11));  // read-only folders are shown
+    EXPECT_FALSE(files::listedInFolderList("Pics", 0x12));
+    EXPECT_FALSE(files::listedInFolderList("Pics", 0x14));
+    EXPECT_FALSE(files::listedInFolderList("a.jpg", 0x20));  // a file
+    EXPECT_FALSE(files::listedInFolderList(".", 0x10));
+    EXPECT_FALSE(files::listedInFolderList("..", 0x10));
 }
 
-TEST(BrowserRules, PathsAreJoinedAndTakenApart) {
-    EXPECT_EQ(pictures::joinPath("C:\\Pics", "a.jpg"), "C:\\Pics\\a.jpg");
-    EXPECT_EQ(pictures::joinPath("C:\\", "a.jpg"), "C:\\a.jpg");  // a root keeps its one backslash
-    EXPECT_EQ(pictures::joinPath("C:\\Pics", ""), "");
-    EXPECT_EQ(pictures::fileNamePart("C:\\Pics\\photo.JPG"), "photo.JPG");
-    EXPECT_EQ(pictures::fileNamePart("C:photo.jpg"), "photo.jpg");
-    EXPECT_EQ(pictures::fileNamePart("photo.jpg"), "photo.jpg");
-    EXPECT_EQ(pictures::exeFolder("C:\\Program Files\\Murvane\\murvane.exe"), "C:\\Program Files\\Murvane\\");
-    EXPECT_EQ(pictures::exeFolder("C:murvane.exe"), "C:");
-    EXPECT_EQ(pictures::exeFolder("murvane.exe"), "");
+TEST(FileLists, PathsAreJoinedAndTakenApart) {
+    EXPECT_EQ(files::joinPath("C:\\Pics", "a.jpg"), "C:\\Pics\\a.jpg");
+    EXPECT_EQ(files::joinPath("C:\\", "a.jpg"), "C:\\a.jpg");  // a root keeps its one backslash
+    EXPECT_EQ(files::joinPath("C:\\Pics", ""), "");
+    EXPECT_EQ(files::fileNamePart("C:\\Pics\\photo.JPG"), "photo.JPG");
+    EXPECT_EQ(files::fileNamePart("C:photo.jpg"), "photo.jpg");
+    EXPECT_EQ(files::fileNamePart("photo.jpg"), "photo.jpg");
+    EXPECT_EQ(files::exeFolder("C:\\Program Files\\Murvane\\murvane.exe"), "C:\\Program Files\\Murvane\\");
+    EXPECT_EQ(files::exeFolder("C:murvane.exe"), "C:");
+    EXPECT_EQ(files::exeFolder("murvane.exe"), "");
 }
 
-TEST(BrowserRules, ExtensionIsTakenFromTheLastDotOfTheName) {
+TEST(FileLists, ExtensionIsTakenFromTheLastDotOfTheName) {
     struct Case {
         const char* path;
         const char* extension;
@@ -80,42 +79,20 @@ TEST(BrowserRules, ExtensionIsTakenFromTheLastDotOfTheName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(pictures::fileExtension(c.path), c.extension);
+        EXPECT_EQ(files::fileExtension(c.path), c.extension);
     }
-    EXPECT_EQ(pictures::lowerAscii("PHOTO.BMP Ä"), "photo.bmp Ä");
 }
 
-TEST(BrowserRules, PreviewAndWallpaperChooseTheirReaderByExtension) {
-    struct Case {
-        const char* name;
-        pictures::PictureKind preview;
-        bool wallpaperCopies;
-    };
-    using K = pictures::PictureKind;
-    const Case cases[] = {
-        {"a.bmp", K::Bitmap, true},   {"PHOTO.BMP", K::Bitmap, true}, {"a.Jpg", K::Jpeg, false},
-        {"a.JPEG", K::Jpeg, false},   {"a.jpe", K::Unknown, false},   {"a.gif", K::Unknown, false},
-        {"noext", K::Unknown, false}, {"a.bmpx", K::Unknown, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(pictures::previewKind(c.name), c.preview);
-        EXPECT_EQ(pictures::wallpaperCopiesFile(c.name), c.wallpaperCopies);
-    }
-    EXPECT_EQ(pictures::unknownExtensionMessage("C:\\p\\Old.JPE"), "Unknown picture file extension (.JPE)");
-    EXPECT_EQ(pictures::unknownExtensionMessage("C:\\p.d\\noext"), "Unknown picture file extension (.)");
+TEST(FileLists, FolderErrorsAreNamedBySystemCode) {
+    EXPECT_EQ(files::folderErrorMessage(2), "File not found");
+    EXPECT_EQ(files::folderErrorMessage(3), "Invalid filename");
+    EXPECT_EQ(files::folderErrorMessage(4), "Too many open files");
+    EXPECT_EQ(files::folderErrorMessage(5), "File access denied");
+    EXPECT_EQ(files::folderErrorMessage(21), "I/O error 21");
+    EXPECT_EQ(files::folderErrorMessage(123), "I/O error 123");
 }
 
-TEST(BrowserRules, FolderErrorsAreNamedBySystemCode) {
-    EXPECT_EQ(pictures::folderErrorMessage(2), "File not found");
-    EXPECT_EQ(pictures::folderErrorMessage(3), "Invalid filename");
-    EXPECT_EQ(pictures::folderErrorMessage(4), "Too many open files");
-    EXPECT_EQ(pictures::folderErrorMessage(5), "File access denied");
-    EXPECT_EQ(pictures::folderErrorMessage(21), "I/O error 21");
-    EXPECT_EQ(pictures::folderErrorMessage(123), "I/O error 123");
-}
-
-TEST(BrowserRules, FolderTextIsEnteredStepByStep) {
+TEST(FileLists, FolderTextIsEnteredStepByStep) {
     struct Case {
         const char* text;
         Strings steps;
@@ -135,51 +112,41 @@ TEST(BrowserRules, FolderTextIsEnteredStepByStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(pictures::folderSteps(c.text, current), c.steps);
+        EXPECT_EQ(files::folderSteps(c.text, current), c.steps);
     }
-    EXPECT_EQ(pictures::folderSteps("\\x", "\\\\srv\\sh\\a"), (Strings{"\\\\srv\\sh\\", "x"}));
+    EXPECT_EQ(files::folderSteps("\\x", "\\\\srv\\sh\\a"), (Strings{"\\\\srv\\sh\\", "x"}));
 }
 
-TEST(BrowserRules, FolderListShowsRootPathCurrentAndSubfolders) {
+TEST(FileLists, FolderListShowsRootPathCurrentAndSubfolders) {
     using K = FolderLineKind;
-    EXPECT_EQ(pictures::folderLines("C:\\Users\\me", {"Docs", "pics"}),
+    EXPECT_EQ(files::folderLines("C:\\Users\\me", {"Docs", "pics"}),
               (std::vector<FolderLine>{{"C:\\", "C:\\", 0, K::Open},
                                        {"Users", "C:\\Users", 1, K::Open},
                                        {"me", "C:\\Users\\me", 2, K::Current},
                                        {"Docs", "C:\\Users\\me\\Docs", 3, K::Closed},
                                        {"pics", "C:\\Users\\me\\pics", 3, K::Closed}}));
-    EXPECT_EQ(pictures::folderLines("D:\\", {"a"}),
+    EXPECT_EQ(files::folderLines("D:\\", {"a"}),
               (std::vector<FolderLine>{{"D:\\", "D:\\", 0, K::Current}, {"a", "D:\\a", 1, K::Closed}}));
-    EXPECT_EQ(pictures::folderLines("\\\\srv\\share\\x", {}),
+    EXPECT_EQ(files::folderLines("\\\\srv\\share\\x", {}),
               (std::vector<FolderLine>{{"\\\\srv\\share", "\\\\srv\\share\\", 0, K::Open},
                                        {"x", "\\\\srv\\share\\x", 1, K::Current}}));
-    EXPECT_TRUE(pictures::folderLines("relative", {}).empty());
+    EXPECT_TRUE(files::folderLines("relative", {}).empty());
 }
 
-TEST(BrowserRules, DriveLinesNameLetterAndLabelOrNetworkPath) {
-    using D = pictures::DriveKind;
-    EXPECT_EQ(pictures::driveLineText('C', D::Fixed, "system", ""), "c: [system]");
-    EXPECT_EQ(pictures::driveLineText('E', D::CdRom, "", ""), "e: []");
-    EXPECT_EQ(pictures::driveLineText('R', D::RamDisk, "ram", ""), "r: [ram]");
-    EXPECT_EQ(pictures::driveLineText('A', D::Removable, "ignored", ""), "a:");
-    EXPECT_EQ(pictures::driveLineText('N', D::Network, "", "\\\\server\\pics"), "n: \\\\server\\pics");
-    EXPECT_EQ(pictures::driveLineText('N', D::Network, "", ""), "n:");
-    EXPECT_EQ(pictures::driveKindFromType(2), D::Removable);
-    EXPECT_EQ(pictures::driveKindFromType(3), D::Fixed);
-    EXPECT_EQ(pictures::driveKindFromType(4), D::Network);
-    EXPECT_EQ(pictures::driveKindFromType(5), D::CdRom);
-    EXPECT_EQ(pictures::driveKindFromType(6), D::RamDisk);
-    EXPECT_EQ(pictures::driveKindFromType(1), D::Unknown);
-}
-
-TEST(BrowserRules, PreviewTexts) {
-    EXPECT_EQ(pictures::previewCaption("PHOTO.JPG"), "Murvane  ver 1.1  -  PHOTO.JPG");
-    // The letter between Ш and В is the Cyrillic х (U+0445), the one between the numbers a Latin x.
-    EXPECT_EQ(pictures::dimensionsPanelText(1920, 1080),
-              " \u0420\u0430\u0437\u043c\u0435\u0440 (\u0428 \u0445 \u0412):  1920 x 1080");
-    EXPECT_EQ(pictures::sizePanelText(1500, ","), " \u0420\u0430\u0437\u043c\u0435\u0440 (Kb):  1,5");
-    EXPECT_EQ(pictures::sizePanelText(1000, "."), " \u0420\u0430\u0437\u043c\u0435\u0440 (Kb):  1");
-    EXPECT_EQ(pictures::sizePanelText(std::nullopt, "."), " \u0420\u0430\u0437\u043c\u0435\u0440 (Kb):  ???");
+TEST(FileLists, DriveLinesNameLetterAndLabelOrNetworkPath) {
+    using D = files::DriveKind;
+    EXPECT_EQ(files::driveLineText('C', D::Fixed, "system", ""), "c: [system]");
+    EXPECT_EQ(files::driveLineText('E', D::CdRom, "", ""), "e: []");
+    EXPECT_EQ(files::driveLineText('R', D::RamDisk, "ram", ""), "r: [ram]");
+    EXPECT_EQ(files::driveLineText('A', D::Removable, "ignored", ""), "a:");
+    EXPECT_EQ(files::driveLineText('N', D::Network, "", "\\\\server\\pics"), "n: \\\\server\\pics");
+    EXPECT_EQ(files::driveLineText('N', D::Network, "", ""), "n:");
+    EXPECT_EQ(files::driveKindFromType(2), D::Removable);
+    EXPECT_EQ(files::driveKindFromType(3), D::Fixed);
+    EXPECT_EQ(files::driveKindFromType(4), D::Network);
+    EXPECT_EQ(files::driveKindFromType(5), D::CdRom);
+    EXPECT_EQ(files::driveKindFromType(6), D::RamDisk);
+    EXPECT_EQ(files::driveKindFromType(1), D::Unknown);
 }
 
 }  // namespace

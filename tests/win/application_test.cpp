@@ -3,8 +3,8 @@
 // show-at-start switch and the centring of a form's first showing.
 #include "win_test_support.h"
 
-#include "app/application.h"
 #include "app/main_form.h"
+#include "platform/ui/application.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // place and scroll position it keeps.
 #include "help/help_form.h"
 
-#include "app/application.h"
 #include "app/main_form.h"
 #include "help/core/help_text.h"
 #include "platform/text.h"
+#include "platform/ui/application.h"
 #include "win_test_support.h"
 
 #include <commctrl.h>

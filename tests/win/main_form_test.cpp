@@ -3,9 +3,9 @@
 // rule, the panels' press look and clicks, the mail link).
 #include "win_test_support.h"
 
-#include "app/application.h"
 #include "app/control_ids.h"
 #include "app/main_form.h"
+#include "platform/ui/application.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // text with its errors, the drive box, and the events a user's selection raises.
 #include "platform/ui/lists.h"
 
+#include "pictures/core/picture_files.h"
 #include "pictures_test_files.h"
 #include "platform/ui/form.h"
 #include "win_test_support.h"
@@ -16,7 +17,7 @@
 namespace {
 
 using namespace pictures_test;
-using pictures::FolderLineKind;
+using files::FolderLineKind;
 using Strings = std::vector<std::string>;
 
 std::string currentDirectory() {
@@ -62,6 +63,7 @@ protected:
         dlBox.create(form, ui::at(8, 34, 128, 126));
         dcBox.create(form, ui::at(8, 8, 128, 19));
         flBox.create(form, ui::at(144, 8, 128, 152));
+        flBox.mask = pictures::kPictureMask;  // as the main window sets it
         dcBox.setDirList(&dlBox);
         dlBox.setFileList(&flBox);
         flBox.onClick = [this](ui::Component*) { events.push_back("click"); };
@@ -171,14 +173,14 @@ TEST_F(PicturesBrowser, FailingClickHandlerStopsTheChangeHandler) {
 }
 
 TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
-    const std::vector<pictures::FolderLine>& lines = dlBox.lines();
+    const std::vector<files::FolderLine>& lines = dlBox.lines();
     const Strings subfolders{"Alpha", "beta", "folder.jpg", "gamma"};  // not "hid", not "sys"
     ASSERT_GE(lines.size(), subfolders.size() + 2);
     const size_t current = lines.size() - subfolders.size() - 1;
     EXPECT_EQ(lines[current].path, root.path());
     EXPECT_EQ(lines[current].kind, FolderLineKind::Current);
     for (size_t i = 0; i < subfolders.size(); ++i) {
-        const pictures::FolderLine& line = lines[current + 1 + i];
+        const files::FolderLine& line = lines[current + 1 + i];
         EXPECT_EQ(line.text, subfolders[i]);
         EXPECT_EQ(line.path, root.file(subfolders[i]));
         EXPECT_EQ(line.kind, FolderLineKind::Closed);

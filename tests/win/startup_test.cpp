@@ -2,9 +2,9 @@
 // texts in, control states out, and back into the file.
 #include "win_test_support.h"
 
-#include "app/application.h"
 #include "app/main_form.h"
 #include "platform/text.h"
+#include "platform/ui/application.h"
 #include "settings/autorun.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Hiding the main window and bringing it back from the tray: the place at the
 // first showing and after, the taskbar button with and without the help
 // window, and the tray icon of the main window.
-#include "app/application.h"
 #include "app/main_form.h"
 #include "help/help_form.h"
+#include "platform/ui/application.h"
 #include "platform/ui/tray_icon.h"
 #include "win_test_support.h"
 
