@@ -20,7 +20,7 @@ using platform::widen;
 const char kTitle[] = "Murvane  ver 1.1";
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-std::string folderWithoutSlash(const e2e::TempDir& dir) {
+std::string folderWithoutSlash(const support::TempFolder& dir) {
     return dir.path().substr(0, dir.path().size() - 1);
 }
 
@@ -43,7 +43,7 @@ void closeWithEsc(e2e::App& app) {
 }
 
 TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     app.start();
     HWND main = app.mainWindow();
@@ -72,7 +72,7 @@ TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
 }
 
 TEST(StartupE2e, ABadStoredNumberIsReportedBeforeTheWindowAndReplacedAtClose) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     e2e::writeFile(app.iniPath(), "[Option]\r\nhide=1\r\nrandom=1\r\nmin=abc\r\n");
     app.start();
@@ -95,7 +95,7 @@ TEST(StartupE2e, ABadStoredNumberIsReportedBeforeTheWindowAndReplacedAtClose) {
 }
 
 TEST(StartupE2e, AutorunEntryFollowsTheCheckBox) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     {
         e2e::App app(dir.path());
         e2e::writeFile(app.iniPath(), "[Option]\r\nautorun=1\r\n");
@@ -120,7 +120,7 @@ TEST(StartupE2e, AutorunEntryFollowsTheCheckBox) {
 }
 
 TEST(StartupE2e, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     // A folder in the settings file's place: no write can reach it.
     ASSERT_TRUE(CreateDirectoryW(widen(app.iniPath()).c_str(), nullptr));
@@ -141,7 +141,7 @@ TEST(StartupE2e, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen) {
 }
 
 TEST(StartupE2e, AMissingRunKeyIsReportedOnlyWhileAutorunIsChecked) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     e2e::writeFile(app.iniPath(), "[Option]\r\nautorun=1\r\n");
     ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRunKey), ERROR_SUCCESS);
@@ -173,7 +173,7 @@ TEST(StartupE2e, AMissingRunKeyIsReportedOnlyWhileAutorunIsChecked) {
 }
 
 TEST(StartupE2e, LogOffEndsTheProgramWithoutSaving) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     app.start();
     HWND main = app.mainWindow();

@@ -1,6 +1,6 @@
 // Runs the in-process tests under one application object, as the program has
 // one; errors caught by the event dispatcher are recorded instead of shown.
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
 #include "app/main_form.h"
 #include "app/resource.h"

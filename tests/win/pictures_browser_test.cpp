@@ -6,7 +6,7 @@
 #include "pictures/core/picture_files.h"
 #include "pictures_test_files.h"
 #include "platform/ui/form.h"
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
         setAttributes(root.file("sys"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
         writeFile(root.file("Alpha\\inside.jpg"), "x");
 
-        SetCurrentDirectoryW(widen(root.path()).c_str());
+        SetCurrentDirectoryW(widen(root.folder()).c_str());
         ui::FormArgs args;
         args.clientWidth = 492;
         args.clientHeight = 353;
@@ -95,7 +95,7 @@ protected:
         wintest::pump();
     }
 
-    ScratchFolder root;
+    support::TempFolder root;
     FolderServices services;
     platform::ScopedServices installed{services};
     ui::Form form;
@@ -109,7 +109,7 @@ TEST_F(PicturesBrowser, FileListTakesThePicturesSortedWithoutRegardToCase) {
     // Read-only files are in, hidden and system files, folders and other
     // extensions are out; "c.jpeg" is found by "*.jpe" as well and listed twice.
     EXPECT_EQ(fileItems(), (Strings{"A.jpg", "b.JPG", "c.jpeg", "c.jpeg", "d.jpe", "e.bmp", "F.BMP", "ro.jpg"}));
-    EXPECT_EQ(flBox.folder(), root.path());
+    EXPECT_EQ(flBox.folder(), root.folder());
     EXPECT_EQ(flBox.itemIndex(), -1);
     EXPECT_EQ(flBox.selectedPath(), "");
     EXPECT_FALSE(flBox.selectedFileExists());
@@ -177,7 +177,7 @@ TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
     const Strings subfolders{"Alpha", "beta", "folder.jpg", "gamma"};  // not "hid", not "sys"
     ASSERT_GE(lines.size(), subfolders.size() + 2);
     const size_t current = lines.size() - subfolders.size() - 1;
-    EXPECT_EQ(lines[current].path, root.path());
+    EXPECT_EQ(lines[current].path, root.folder());
     EXPECT_EQ(lines[current].kind, FolderLineKind::Current);
     for (size_t i = 0; i < subfolders.size(); ++i) {
         const files::FolderLine& line = lines[current + 1 + i];
@@ -187,7 +187,7 @@ TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
         EXPECT_EQ(line.level, lines[current].level + 1);
     }
     // Above it the drive root, with its backslash, and the open folders on the way.
-    EXPECT_EQ(lines[0].text, root.path().substr(0, 3));
+    EXPECT_EQ(lines[0].text, root.folder().substr(0, 3));
     for (size_t i = 0; i < current; ++i) {
         EXPECT_EQ(lines[i].kind, FolderLineKind::Open);
         EXPECT_EQ(lines[i].level, static_cast<int>(i));
@@ -202,7 +202,7 @@ TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
 TEST_F(PicturesBrowser, FolderOpensOnDoubleClickOrEnterOnly) {
     const int alpha = dlBox.itemIndex() + 1;
     clickLine(dlBox, alpha);
-    EXPECT_EQ(dlBox.folder(), root.path());  // a single click only highlights
+    EXPECT_EQ(dlBox.folder(), root.folder());  // a single click only highlights
     EXPECT_EQ(dlBox.itemIndex(), alpha);
     EXPECT_TRUE(events.empty());
 
@@ -216,7 +216,7 @@ TEST_F(PicturesBrowser, FolderOpensOnDoubleClickOrEnterOnly) {
     // Back up with the keyboard: the line above "Alpha" is the scratch folder.
     SendMessageW(dlBox.handle(), LB_SETCURSEL, static_cast<WPARAM>(dlBox.itemIndex() - 1), 0);
     key(dlBox, VK_RETURN);
-    EXPECT_EQ(dlBox.folder(), root.path());
+    EXPECT_EQ(dlBox.folder(), root.folder());
     EXPECT_EQ(flBox.count(), 8);
     EXPECT_TRUE(wintest::recordedErrors().empty());
 }
@@ -229,19 +229,19 @@ TEST_F(PicturesBrowser, ChangeOfFolderLeavesNothingSelected) {
 }
 
 TEST_F(PicturesBrowser, StoredFolderTextIsResolvedAndEntered) {
-    const std::string noDrive = root.path().substr(2);  // "\users\...\scratch"
+    const std::string noDrive = root.folder().substr(2);  // "\users\...\scratch"
     struct Case {
         std::string text;
         std::string folder;  // where the lists end up
     };
     const Case cases[] = {
         {root.file("Alpha"), root.file("Alpha")},
-        {root.path(), root.path()},                            // back again
+        {root.folder(), root.folder()},                            // back again
         {"Alpha", root.file("Alpha")},                         // relative to the current folder
         {"..\\gamma", root.file("gamma")},
         {noDrive + "\\beta\\", root.file("beta")},             // on the current drive
-        {root.path().substr(0, 2), root.file("beta")},         // the drive alone: its current folder
-        {root.path().substr(0, 3), root.path().substr(0, 3)},  // a drive root keeps its backslash
+        {root.folder().substr(0, 2), root.file("beta")},         // the drive alone: its current folder
+        {root.folder().substr(0, 3), root.folder().substr(0, 3)},  // a drive root keeps its backslash
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -249,19 +249,19 @@ TEST_F(PicturesBrowser, StoredFolderTextIsResolvedAndEntered) {
         EXPECT_EQ(dlBox.folder(), c.folder);
         EXPECT_EQ(flBox.folder(), c.folder);
         EXPECT_EQ(currentDirectory(), c.folder);
-        EXPECT_EQ(dcBox.drive(), root.path()[0]);
+        EXPECT_EQ(dcBox.drive(), root.folder()[0]);
     }
 }
 
 TEST_F(PicturesBrowser, EmptyTextOrTheSameFolderChangesNothing) {
-    const std::string lower = pictures::lowerAscii(root.path());
-    for (const std::string& text : {std::string(), root.path(), lower}) {
+    const std::string lower = pictures::lowerAscii(root.folder());
+    for (const std::string& text : {std::string(), root.folder(), lower}) {
         SCOPED_TRACE(text);
         services.entered.clear();
         dlBox.setFolderText(text);
         EXPECT_TRUE(services.entered.empty());
         EXPECT_TRUE(events.empty());
-        EXPECT_EQ(dlBox.folder(), root.path());
+        EXPECT_EQ(dlBox.folder(), root.folder());
     }
 }
 
@@ -291,9 +291,9 @@ TEST_F(PicturesBrowser, FolderThatCannotBeEnteredKeepsTheListsWhereTheyWere) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        EXPECT_EQ(dlBox.folder(), root.path());
-        EXPECT_EQ(currentDirectory(), root.path());
-        EXPECT_EQ(flBox.folder(), root.path());
+        EXPECT_EQ(dlBox.folder(), root.folder());
+        EXPECT_EQ(currentDirectory(), root.folder());
+        EXPECT_EQ(flBox.folder(), root.folder());
         EXPECT_EQ(flBox.itemIndex(), 2);
     }
     EXPECT_TRUE(events.empty());
@@ -327,7 +327,7 @@ TEST_F(PicturesBrowser, DriveBoxListsEveryDriveWithItsLabel) {
     for (int i = 0; i < dcBox.count(); ++i) lines.push_back(dcBox.item(i));
     EXPECT_EQ(lines, (Strings{"a:", "c: [system]", "d: [\u0434\u0438\u0441\u043a 1]", "e:", "n: \\\\server\\pics",
                               "r: []", "z: []"}));
-    EXPECT_EQ(dcBox.drive(), root.path()[0]);  // still the folder's drive
+    EXPECT_EQ(dcBox.drive(), root.folder()[0]);  // still the folder's drive
 }
 
 TEST_F(PicturesBrowser, ChosenDriveOpensItsCurrentFolder) {
@@ -342,7 +342,7 @@ TEST_F(PicturesBrowser, ChosenDriveOpensItsCurrentFolder) {
         }
         ADD_FAILURE() << "no drive " << letter;
     };
-    const char home = root.path()[0];
+    const char home = root.folder()[0];
     dlBox.setFolderText(root.file("Alpha"));
     choose('Z');
     EXPECT_EQ(dlBox.folder().substr(0, 2), "Z:");

@@ -5,7 +5,8 @@
 #include "help/help_form.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tray_icon.h"
-#include "win_test_support.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
 
     static bool taskbarButton() { return ui::application().taskbarButtonShown(); }
 
-    wintest::TempFolder folder;
+    support::TempFolder folder;
     HideServices services{folder.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     std::unique_ptr<TForm1> main;
