@@ -237,10 +237,10 @@ TEST_F(PicturesBrowser, StoredFolderTextIsResolvedAndEntered) {
     const Case cases[] = {
         {root.file("Alpha"), root.file("Alpha")},
         {root.folder(), root.folder()},                            // back again
-        {"Alpha", root.file("Alpha")},                         // relative to the current folder
+        {"Alpha", root.file("Alpha")},                             // relative to the current folder
         {"..\\gamma", root.file("gamma")},
-        {noDrive + "\\beta\\", root.file("beta")},             // on the current drive
-        {root.folder().substr(0, 2), root.file("beta")},         // the drive alone: its current folder
+        {noDrive + "\\beta\\", root.file("beta")},                 // on the current drive
+        {root.folder().substr(0, 2), root.file("beta")},           // the drive alone: its current folder
         {root.folder().substr(0, 3), root.folder().substr(0, 3)},  // a drive root keeps its backslash
     };
     for (const Case& c : cases) {
