@@ -6,6 +6,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 . scripts/lib/common.sh
 
+# The includes follow the layers before anything is built.
+bash scripts/check-layers.sh || exit 1
+
 bash scripts/setup.sh || exit 1
 jobs=${MURVANE_JOBS:-2}
 

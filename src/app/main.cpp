@@ -1,9 +1,10 @@
 // The main block: the DLL search and COM set up, common controls, the
 // application title, the main window, and the message loop.
-#include "app/application.h"
 #include "app/main_form.h"
+#include "app/resource.h"
 #include "help/help_form.h"
 #include "platform/process.h"
+#include "platform/ui/application.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -21,7 +22,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    ui::Application application;
+    ui::Application application(IDI_MURVANE);
     application.setTitle(kApplicationTitle);
     int exitCode = 1;
     try {

@@ -1,10 +1,9 @@
 #include "app/main_form.h"
 
-#include "app/application.h"
 #include "app/control_ids.h"
-#include "app/core/author.h"
 #include "app/resource.h"
-#include "platform/services.h"
+#include "help/core/about.h"
+#include "pictures/core/picture_files.h"
 
 TForm1* Form1 = nullptr;
 
@@ -77,7 +76,7 @@ void TForm1::createControls() {
     DLBox.create(*this, at(8, 34, 128, 126).hint("Выбери каталог с картинками").id(IDC_DLBOX));
     DCBox.create(*this, at(8, 8, 128, 19).hint("Выбери диск").id(IDC_DCBOX));
     FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
-    FLBox.mask = "*.jpg;*.jpe;*.jpeg;*.bmp";
+    FLBox.mask = pictures::kPictureMask;
     FLBox.fileType = ui::FileListBox::ReadOnly | ui::FileListBox::Normal;
     // The links of the design: the drive box leads the folder list, which leads the file list.
     DCBox.setDirList(&DLBox);
@@ -102,7 +101,7 @@ void TForm1::createControls() {
     ui::Font linkFont = windowFont();
     linkFont.color = ui::colors::blue;
     linkFont.underline = true;
-    SText_Post.create(*this, at(52, 166, 82, 14).caption(app::kAuthorName).withFont(linkFont).id(IDC_STEXT_POST));
+    SText_Post.create(*this, at(52, 166, 82, 14).caption(help::kAuthorName).withFont(linkFont).id(IDC_STEXT_POST));
     CB_Random.create(*this, at(20, 268, 168, 20).caption("Случайная картинка").id(IDC_CB_RANDOM));
 
     // Timer1 and Timer2: off, 1000 ms (their defaults).
@@ -154,32 +153,4 @@ void TForm1::bindEvents() {
     N_Show.onClick = [this](ui::Component* sender) { N_ShowClick(sender); };
     N_Change.onClick = [this](ui::Component* sender) { N_ChangeClick(sender); };
     N_Close.onClick = [this](ui::Component* sender) { Pan_CloseClick(sender); };
-}
-
-// The periodic change and the timed exit exclude each other; the periodic change wins.
-void TForm1::CB_ChangeTimeClick(ui::Component*) {
-    if (CB_ChangeTime.checked()) {
-        RxSpin_Min.setEnabled(true);
-        CB_Close.setChecked(false);  // raises CB_CloseClick when it was checked
-        CB_Close.setEnabled(false);
-        Lab_Sec.setEnabled(false);
-    } else {
-        RxSpin_Min.setEnabled(false);
-        CB_Close.setEnabled(true);
-        Lab_Sec.setEnabled(true);
-    }
-}
-
-// The press look shared by the seven panel buttons.
-void TForm1::Pan_SaveMouseDown(ui::Component* sender, ui::MouseButton, UINT, int, int) {
-    if (auto* panel = dynamic_cast<ui::PanelButton*>(sender)) panel->setBevelOuter(ui::BevelCut::Lowered);
-}
-
-void TForm1::Pan_SaveMouseUp(ui::Component* sender, ui::MouseButton, UINT, int, int) {
-    if (auto* panel = dynamic_cast<ui::PanelButton*>(sender)) panel->setBevelOuter(ui::BevelCut::Raised);
-}
-
-// A new message to the author in the user's mail program; nothing is reported.
-void TForm1::SText_PostClick(ui::Component*) {
-    platform::services().openLink(handle(), app::mailtoLink(app::kAuthorEmail, ui::application().title()));
 }

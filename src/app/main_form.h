@@ -3,20 +3,24 @@
 //
 // Handlers take the sender and ignore it; they call each other directly. Each
 // handler is defined in the file of the part of the program it belongs to:
-//   app/main_form.cpp       SText_PostClick, CB_ChangeTimeClick, Pan_SaveMouseDown/Up
-//   app/startup.cpp         FormCreate, FormClose, FormKeyDown, Pan_AplyClick, Pan_CloseClick
-//   app/tray.cpp            Pan_HideClick, N_ShowClick
-//   settings/settings.cpp   Pan_SaveClick
-//   pictures/preview.cpp    FLBoxChange
-//   pictures/wallpaper.cpp  Pan_ChangClick
-//   pictures/rotation.cpp   N_ChangeClick, Timer2Timer
-//   countdown/countdown.cpp CB_CloseClick, RxSpin_SecChange, Timer1Timer, Pan_CancelClick
-//   help/help_click.cpp     Pan_HelpClick
+//   app/main_form.cpp          (builds the window and binds the handlers)
+//   app/control_rules.cpp      CB_ChangeTimeClick, Pan_SaveMouseDown/Up, SText_PostClick
+//   app/startup.cpp            FormCreate, FormClose, FormKeyDown, Pan_AplyClick, Pan_CloseClick
+//   app/tray.cpp               Pan_HideClick, N_ShowClick
+//   app/settings_save.cpp      Pan_SaveClick
+//   app/pictures_preview.cpp   FLBoxChange
+//   app/pictures_wallpaper.cpp Pan_ChangClick
+//   app/pictures_rotation.cpp  N_ChangeClick, Timer2Timer
+//   app/countdown.cpp          CB_CloseClick, RxSpin_SecChange, Timer1Timer, Pan_CancelClick
+//   app/help_click.cpp         Pan_HelpClick
+// The files are named by the feature whose code they call (settings/,
+// pictures/, countdown/, help/); the features know nothing of this window.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "help/core/about.h"  // kApplicationTitle
 #include "platform/ui/bevel.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/form.h"
@@ -30,10 +34,6 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/tray_icon.h"
-
-// The application title: the taskbar button, every error message's caption,
-// the subject of the mail links, and the start of the main window's caption.
-constexpr char kApplicationTitle[] = "Murvane  ver 1.1";
 
 class TForm1 : public ui::Form {
 public:
@@ -99,7 +99,7 @@ public:
     void N_ShowClick(ui::Component* sender);
     void N_ChangeClick(ui::Component* sender);
 
-    // The start-up routine's last step when CB_Close is checked (countdown/countdown.cpp).
+    // The start-up routine's last step when CB_Close is checked (app/countdown.cpp).
     void armExitCountdown();
     // The countdown's label and button as when idle: Lab_Close disabled with the
     // field's full value, Pan_Cancel disabled and grey (countdown/countdown.cpp).
@@ -113,7 +113,7 @@ private:
 // The main window, set by the main block.
 extern TForm1* Form1;
 
-// The exit countdown's seconds left (countdown/countdown.cpp).
+// The exit countdown's seconds left (app/countdown.cpp).
 extern long double SecLeft;
 
 namespace settings { class IniFile; }

@@ -1,10 +1,10 @@
 // Start-up, apply and close of the main window.
 #include "app/main_form.h"
 
-#include "app/application.h"
-#include "app/core/author.h"
+#include "help/core/about.h"
 #include "pictures/wallpaper.h"
 #include "platform/services.h"
+#include "platform/ui/application.h"
 #include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
 
@@ -39,7 +39,7 @@ void TForm1::FormCreate(ui::Component*) {
     if (CB_Hide.checked()) ui::application().setShowMainForm(false);
 
     // 9, 10: hints.
-    SText_Post.setHint(std::string("Написать автору:\r\n") + app::kAuthorEmail);
+    SText_Post.setHint(std::string("Написать автору:\r\n") + help::kAuthorEmail);
     RxTray.setHint(text());
 
     // 11: the periodic change wins over the timed exit.

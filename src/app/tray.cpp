@@ -3,8 +3,8 @@
 // The taskbar button follows the forms by itself: each showing or hiding of a
 // form makes the application decide again (ui::Application::updateTaskbarButton),
 // so it stays while the help window is open and goes with the last visible form.
-#include "app/application.h"
 #include "app/main_form.h"
+#include "platform/ui/application.h"
 
 // "Скрыть": the window is hidden, not closed; its controls and timers live on.
 void TForm1::Pan_HideClick(ui::Component*) { hide(); }

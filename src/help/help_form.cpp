@@ -1,11 +1,10 @@
 #include "help/help_form.h"
 
-#include "app/application.h"
-#include "app/core/author.h"
-#include "app/main_form.h"
+#include "help/core/about.h"
 #include "help/core/help_text.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "platform/ui/application.h"
 
 #include <algorithm>
 #include <vector>
@@ -98,7 +97,7 @@ void TForm2::createControls() {
     Memo2.setLines({"", "", "", headerLine(Memo2)});
 
     SText_PName.create(*this, at(48, 8, 297, 27).caption(kApplicationTitle).withFont(titleFont()).color(ui::colors::teal));
-    SText_Post.create(*this, at(80, 51, 200, 16).caption(app::kAuthorName).withFont(linkFont()).color(ui::colors::teal));
+    SText_Post.create(*this, at(80, 51, 200, 16).caption(help::kAuthorName).withFont(linkFont()).color(ui::colors::teal));
     SText_Site.create(*this, at(80, 32, 200, 16).withFont(linkFont()).color(ui::colors::teal));
 
     setTabOrder({&Memo1});
@@ -112,9 +111,9 @@ void TForm2::bindEvents() {
 }
 
 void TForm2::FormCreate(ui::Component*) {
-    SText_Site.setText(app::kAuthorSite);
-    SText_Site.setHint(std::string("Посетить сайт:\r\n") + app::kAuthorSite);
-    SText_Post.setHint(std::string("Написать автору:\r\n") + app::kAuthorEmail);
+    SText_Site.setText(help::kAuthorSite);
+    SText_Site.setHint(std::string("Посетить сайт:\r\n") + help::kAuthorSite);
+    SText_Post.setHint(std::string("Написать автору:\r\n") + help::kAuthorEmail);
 }
 
 // Esc closes, and closing the help window only hides it.
@@ -127,9 +126,9 @@ void TForm2::Memo2Enter(ui::Component*) { Memo1.setFocus(); }
 
 // The shell's answer is ignored: without a browser nothing happens.
 void TForm2::SText_SiteClick(ui::Component*) {
-    platform::services().openLink(handle(), "http://" + text::lowerAscii(app::kAuthorSite));
+    platform::services().openLink(handle(), "http://" + text::lowerAscii(help::kAuthorSite));
 }
 
 void TForm2::SText_PostClick(ui::Component*) {
-    platform::services().openLink(handle(), app::mailtoLink(app::kAuthorEmail, ui::application().title()));
+    platform::services().openLink(handle(), help::mailtoLink(help::kAuthorEmail, ui::application().title()));
 }

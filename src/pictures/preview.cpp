@@ -1,10 +1,9 @@
 #include "pictures/preview.h"
 
-#include "app/main_form.h"
-
-#include "pictures/core/browser_rules.h"
 #include "pictures/core/jpeg_convert.h"
+#include "pictures/core/picture_files.h"
 #include "pictures/wallpaper.h"
+#include "platform/core/file_lists.h"
 #include "platform/services.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_view.h"
@@ -63,14 +62,10 @@ void refreshPreview(const std::string& path, const PreviewTargets& t) {
     t.image.setBounds(fit.left, fit.top, fit.width, fit.height);
     t.image.setStretch(fit.stretch);
 
-    const std::string name = fileNamePart(path);
+    const std::string name = files::fileNamePart(path);
     t.window.setText(previewCaption(name));
     t.status.setPanelText(kDimensionsPanel, dimensionsPanelText(width, height));
     t.status.setPanelText(kSizePanel, sizePanelText(sizeInCurrentDirectory(name), services().decimalSeparator()));
 }
 
 }  // namespace pictures
-
-void TForm1::FLBoxChange(ui::Component*) {
-    pictures::refreshPreview(FLBox.selectedPath(), {*this, Image1, Lab_Prosm, SBar1});
-}

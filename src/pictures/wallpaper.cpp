@@ -1,9 +1,8 @@
 #include "pictures/wallpaper.h"
 
-#include "app/main_form.h"
-
-#include "pictures/core/browser_rules.h"
 #include "pictures/core/jpeg_convert.h"
+#include "pictures/core/picture_files.h"
+#include "platform/core/file_lists.h"
 #include "platform/services.h"
 
 #include <cstdint>
@@ -64,7 +63,7 @@ private:
 
 }  // namespace
 
-std::string exePath() { return exeFolder(services().exeFileName()); }
+std::string exePath() { return files::exeFolder(services().exeFileName()); }
 
 std::string wallpaperBmpPath() { return exePath() + "murvane.bmp"; }
 
@@ -102,5 +101,3 @@ void applyWallpaper(const std::string& sourcePath) {
 }
 
 }  // namespace pictures
-
-void TForm1::Pan_ChangClick(ui::Component*) { pictures::applyWallpaper(FLBox.selectedPath()); }

@@ -17,6 +17,7 @@
 
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/preview.h"
+#include "support/picture_files.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ using Bytes = std::vector<std::uint8_t>;
 // ---------------------------------------------------------------------------
 // Fixtures: pictures and their JPEGs
 
-struct Picture {
-    int width = 0, height = 0, components = 3;
-    Bytes samples;  // top-down, interleaved
-};
+using support::Picture;
+using Encoding = support::JpegOptions;
 
 // Smooth waves with some noise and a hard edge: enough detail that a wrong
 // row, column or channel shows up.
@@ -47,51 +46,7 @@ Picture pattern(int width, int height, int components, unsigned seed = 1) {
     return p;
 }
 
-struct Encoding {
-    int quality = 90;
-    bool progressive = false;
-    int hSamp = 2, vSamp = 2;  // luma sampling factors (colour only)
-    J_COLOR_SPACE inSpace = JCS_UNKNOWN;    // default: gray or RGB by components
-    J_COLOR_SPACE fileSpace = JCS_UNKNOWN;  // default: libjpeg's choice
-    bool adobeMarker = true;                // for CMYK files
-};
-
-Bytes encode(const Picture& p, const Encoding& e = {}) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&c, &out, &outSize);
-    c.image_width = static_cast<JDIMENSION>(p.width);
-    c.image_height = static_cast<JDIMENSION>(p.height);
-    c.input_components = p.components;
-    c.in_color_space = e.inSpace != JCS_UNKNOWN ? e.inSpace
-                       : p.components == 1     ? JCS_GRAYSCALE
-                       : p.components == 3     ? JCS_RGB
-                                               : JCS_UNKNOWN;
-    jpeg_set_defaults(&c);
-    if (e.fileSpace != JCS_UNKNOWN) jpeg_set_colorspace(&c, e.fileSpace);
-    if (c.in_color_space == JCS_CMYK) c.write_Adobe_marker = e.adobeMarker ? TRUE : FALSE;
-    jpeg_set_quality(&c, e.quality, TRUE);
-    if (c.num_components >= 3) {
-        c.comp_info[0].h_samp_factor = e.hSamp;
-        c.comp_info[0].v_samp_factor = e.vSamp;
-    }
-    if (e.progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    const std::size_t rowBytes = static_cast<std::size_t>(p.width) * p.components;
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(p.samples.data() + c.next_scanline * rowBytes);
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes jpeg(out, out + outSize);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return jpeg;
-}
+Bytes encode(const Picture& p, const Encoding& e = {}) { return support::encodeJpeg(p, e); }
 
 // Writes width and height into the first SOF marker.
 Bytes withSize(Bytes jpeg, unsigned width, unsigned height) {

@@ -8,72 +8,17 @@
 #include <vector>
 
 #include "pictures/core/preview.h"
+#include "support/picture_files.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void put16(Bytes& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v);
-    put16(b, v >> 16);
-}
+using support::BmpFile;
+
 std::uint32_t get32(const Bytes& b, std::size_t at) {
     return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (std::uint32_t{b.at(at + 3)} << 24);
 }
-
-// A bitmap file put together field by field, so each case can break one thing.
-struct BmpFile {
-    char magic[2] = {'B', 'M'};
-    std::uint32_t headerSize = 40;  // 12 for a core header
-    std::int32_t width = 3;
-    std::int32_t height = 2;
-    std::uint32_t planes = 1;
-    std::uint32_t bpp = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t sizeImage = 0;
-    std::uint32_t coloursUsed = 0;
-    Bytes afterHeader;  // masks and palette, as stored
-    Bytes bits;
-    std::optional<std::uint32_t> offBits;  // default: right after afterHeader
-    std::size_t cut = 0;                    // bytes removed from the end
-
-    Bytes bytes() const {
-        Bytes info;
-        put32(info, headerSize);
-        if (headerSize == 12) {
-            put16(info, static_cast<std::uint32_t>(width));
-            put16(info, static_cast<std::uint32_t>(height));
-            put16(info, planes);
-            put16(info, bpp);
-        } else {
-            put32(info, static_cast<std::uint32_t>(width));
-            put32(info, static_cast<std::uint32_t>(height));
-            put16(info, planes);
-            put16(info, bpp);
-            put32(info, compression);
-            put32(info, sizeImage);
-            put32(info, 0);
-            put32(info, 0);
-            put32(info, coloursUsed);
-            put32(info, 0);
-            info.resize(headerSize, 0);
-        }
-        const std::uint32_t off = offBits.value_or(static_cast<std::uint32_t>(14 + info.size() + afterHeader.size()));
-        Bytes f = {static_cast<std::uint8_t>(magic[0]), static_cast<std::uint8_t>(magic[1])};
-        put32(f, static_cast<std::uint32_t>(14 + info.size() + afterHeader.size() + bits.size()));
-        put32(f, 0);
-        put32(f, off);
-        f.insert(f.end(), info.begin(), info.end());
-        f.insert(f.end(), afterHeader.begin(), afterHeader.end());
-        f.insert(f.end(), bits.begin(), bits.end());
-        f.resize(f.size() - std::min(cut, f.size()));
-        return f;
-    }
-};
 
 Bytes palette(int entries, int bytesPerEntry) {
     Bytes p;

@@ -24,7 +24,7 @@ void store(const std::string& ini, const char* key, const std::string& value) {
 }
 
 TEST(CountdownE2e, ClosesItselfAfterTheStoredSecondsAndSaves) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     store(app.iniPath(), "close", "1");
     store(app.iniPath(), "sec", "5");

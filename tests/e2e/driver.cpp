@@ -2,81 +2,18 @@
 
 #include "platform/text.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 using platform::narrow;
 using platform::widen;
 
 namespace e2e {
-namespace {
-
-void removeTree(const std::wstring& dir) {
-    WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW((dir + L"*").c_str(), &data);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            std::wstring full = dir + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                removeTree(full + L"\\");
-            } else {
-                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(full.c_str());
-            }
-        } while (FindNextFileW(h, &data));
-        FindClose(h);
-    }
-    SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryW(dir.c_str());
-}
-
-}  // namespace
-
-TempDir::TempDir() {
-    wchar_t base[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, base);
-    static unsigned counter = 0;
-    for (;;) {
-        std::wstringstream name;
-        name << base << L"murvane-e2e-" << GetCurrentProcessId() << L"-" << GetTickCount() << L"-" << ++counter;
-        if (CreateDirectoryW(name.str().c_str(), nullptr)) {
-            path_ = narrow(name.str()) + "\\";
-            return;
-        }
-    }
-}
-
-TempDir::~TempDir() {
-    removeTree(widen(path_));
-}
 
 std::string testExeFolder() {
     wchar_t buffer[MAX_PATH + 1];
     DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH + 1);
     std::wstring path(buffer, n);
     return narrow(path.substr(0, path.find_last_of(L"\\/") + 1));
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(widen(path).c_str(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(widen(path).c_str(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool fileExists(const std::string& path) {
-    DWORD a = GetFileAttributesW(widen(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::string iniValue(const std::string& iniPath, const std::string& key, const std::string& def) {

@@ -3,6 +3,9 @@
 // messages, reads texts and states, and closes it.
 #pragma once
 
+#include "support/temp_folder.h"
+#include "support/wait.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -11,26 +14,14 @@
 
 namespace e2e {
 
-// A fresh temporary folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }  // ends in a backslash
-    std::string file(const std::string& name) const { return path_ + name; }
-
-private:
-    std::string path_;
-};
+// The shared test helpers the driver and its tests work with.
+using support::fileExists;
+using support::readFile;
+using support::waitUntil;
+using support::writeFile;
 
 // Folder of the running test executable, ending in a backslash.
 std::string testExeFolder();
-
-void writeFile(const std::string& path, const std::string& bytes);
-std::string readFile(const std::string& path);
-bool fileExists(const std::string& path);
 
 // Reads a key of the settings file the way the program does.
 std::string iniValue(const std::string& iniPath, const std::string& key, const std::string& def = "<missing>");
@@ -89,16 +80,5 @@ void click(HWND hwnd);
 void pressKey(HWND hwnd, WORD vk);
 // Presses OK in a message box and waits until it is gone.
 void dismissMessageBox(HWND box);
-
-// Polls cond every 50 ms until it holds or the timeout passes.
-template <class Cond>
-bool waitUntil(Cond cond, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        if (cond()) return true;
-        Sleep(50);
-    }
-    return cond();
-}
 
 }  // namespace e2e

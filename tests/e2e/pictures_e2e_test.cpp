@@ -5,7 +5,7 @@
 
 #include "app/control_ids.h"
 #include "platform/text.h"
-#include "win/pictures_test_files.h"
+#include "support/picture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ protected:
     void SetUp() override {
         pics = exeDir.file("pictures");
         CreateDirectoryW(widen(pics).c_str(), nullptr);
-        writeFile(pics + "\\sunset.jpg", pictures_test::makeJpeg(320, 240));
-        writeFile(pics + "\\tiles.bmp", pictures_test::makeBmp(64, 48));
+        writeFile(pics + "\\sunset.jpg", support::makeJpeg(320, 240));
+        writeFile(pics + "\\tiles.bmp", support::makeBmp(64, 48));
         writeFile(app.iniPath(), "[Option]\r\nfpath=" + pics + "\r\nSelected=-1\r\n");
         setWallpaperValue("C:\\before.bmp");
     }
@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return windowText(app.mainWindow()) == "Murvane  ver 1.1  -  sunset.jpg"; }));
     }
 
-    TempDir exeDir;
+    support::TempFolder exeDir;
     App app{exeDir.path()};
     std::string pics;
 };
@@ -80,13 +80,13 @@ TEST_F(PicturesEndToEnd, AppliedPictureIsRecordedAsTheUsersWallpaper) {
     const std::string bitmap = exeDir.path() + "murvane.bmp";
     ASSERT_TRUE(waitUntil([&] { return wallpaperValue() == bitmap; })) << wallpaperValue();
     const std::string written = readFile(bitmap);
-    EXPECT_EQ(pictures_test::bmpBitCount(written), 24);
+    EXPECT_EQ(support::bmpBitCount(written), 24);
     EXPECT_EQ(written.size(), 54u + 960u * 240u);
 }
 
 TEST_F(PicturesEndToEnd, UnwritableBitmapIsReportedAndKeptWhole) {
     const std::string bitmap = exeDir.path() + "murvane.bmp";
-    const std::string old = pictures_test::makeBmp(8, 8);
+    const std::string old = support::makeBmp(8, 8);
     writeFile(bitmap, old);
     SetFileAttributesW(widen(bitmap).c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(widen(exeDir.path()).c_str(), FILE_ATTRIBUTE_READONLY);
@@ -109,10 +109,10 @@ TEST_F(PicturesEndToEnd, UnwritableBitmapIsReportedAndKeptWhole) {
 TEST(PicturesEndToEndSelf, TheWallpaperBitmapItselfIsAppliedAgainUnchanged) {
     // Browsing to the program's own folder lists its wallpaper bitmap; applying
     // it copies the file onto itself, which fails silently, and the rest goes on.
-    TempDir exeDir;
+    support::TempFolder exeDir;
     App app{exeDir.path()};
     const std::string bitmap = exeDir.path() + "murvane.bmp";
-    const std::string old = pictures_test::makeBmp(6, 6);
+    const std::string old = support::makeBmp(6, 6);
     writeFile(bitmap, old);
     writeFile(app.iniPath(), "[Option]\r\nfpath=" + exeDir.path().substr(0, exeDir.path().size() - 1) +
                                  "\r\nSelected=0\r\n");

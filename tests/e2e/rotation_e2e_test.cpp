@@ -5,7 +5,7 @@
 
 #include "app/control_ids.h"
 #include "platform/text.h"
-#include "win/pictures_test_files.h"
+#include "support/picture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ TEST(RotationE2e, ChangeAtStartAppliesTheEntryAfterTheStoredOne) {
     };
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 0}}) {
         SCOPED_TRACE("Selected=" + std::to_string(c.stored));
-        e2e::TempDir dir;
-        e2e::TempDir pics;
+        support::TempFolder dir;
+        support::TempFolder pics;
         std::string bytes[3];
         for (int i = 0; i < 3; ++i) {
-            bytes[i] = pictures_test::makeBmp(4 + i, 4 + i);  // sizes tell them apart
+            bytes[i] = support::makeBmp(4 + i, 4 + i);  // sizes tell them apart
             e2e::writeFile(pics.file(names[i]), bytes[i]);
         }
         e2e::App app(dir.path());

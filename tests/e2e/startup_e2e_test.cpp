@@ -20,7 +20,7 @@ using platform::widen;
 const char kTitle[] = "Murvane  ver 1.1";
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-std::string folderWithoutSlash(const e2e::TempDir& dir) {
+std::string folderWithoutSlash(const support::TempFolder& dir) {
     return dir.path().substr(0, dir.path().size() - 1);
 }
 
@@ -58,7 +58,7 @@ void closeWithEsc(e2e::App& app) {
 }
 
 TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     app.start();
     HWND main = app.mainWindow();
@@ -87,7 +87,7 @@ TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
 }
 
 TEST(StartupE2e, ABadStoredNumberIsReportedBeforeTheWindowAndReplacedAtClose) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     e2e::writeFile(app.iniPath(), "[Option]\r\nhide=1\r\nrandom=1\r\nmin=abc\r\n");
     app.start();
@@ -110,7 +110,7 @@ TEST(StartupE2e, ABadStoredNumberIsReportedBeforeTheWindowAndReplacedAtClose) {
 }
 
 TEST(StartupE2e, AutorunEntryFollowsTheCheckBox) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     RemoveUserRunValue removeUserValue;
     // This user's entry from a run without rights to the machine's key.
     writeUserRunValue("\"C:\\old\\murvane.exe\"");
@@ -140,7 +140,7 @@ TEST(StartupE2e, AutorunEntryFollowsTheCheckBox) {
 }
 
 TEST(StartupE2e, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     // A folder in the settings file's place: no write can reach it.
     ASSERT_TRUE(CreateDirectoryW(widen(app.iniPath()).c_str(), nullptr));
@@ -161,7 +161,7 @@ TEST(StartupE2e, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen) {
 }
 
 TEST(StartupE2e, WithoutTheMachineRunKeyTheEntryGoesToThisUser) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     RemoveUserRunValue removeUserValue;
     ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRunKey), ERROR_SUCCESS);
     struct Restore {
@@ -198,7 +198,7 @@ TEST(StartupE2e, WithoutTheMachineRunKeyTheEntryGoesToThisUser) {
 }
 
 TEST(StartupE2e, LogOffEndsTheProgramWithoutSaving) {
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app(dir.path());
     app.start();
     HWND main = app.mainWindow();

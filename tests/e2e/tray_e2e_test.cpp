@@ -62,7 +62,7 @@ protected:
             << e2e::windowText(tray);
     }
 
-    e2e::TempDir dir;
+    support::TempFolder dir;
     e2e::App app{dir.path()};
     HWND tray = nullptr;
 };

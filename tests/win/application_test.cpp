@@ -1,10 +1,11 @@
 // The application object: the error message box, the taskbar button and the
 // window that carries it, the close request and minimising through it, the
 // show-at-start switch and the centring of a form's first showing.
-#include "win_test_support.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
-#include "app/application.h"
 #include "app/main_form.h"
+#include "platform/ui/application.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
         }
     }
 
-    wintest::TempFolder folder;
+    support::TempFolder folder;
     wintest::WatchingServices services{folder.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     ui::Application app;

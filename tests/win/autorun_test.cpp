@@ -1,6 +1,6 @@
 // The autorun entry between the machine's Run key and this user's: which key
 // gets it, what happens to a copy in the other one, and when the user hears of it.
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
 #include "settings/autorun.h"
 

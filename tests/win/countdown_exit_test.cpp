@@ -2,7 +2,8 @@
 // from the stored settings, driven tick by tick through Timer1, cancelled,
 // restarted by "Применить настройки", and what a failed save at its end leaves.
 // The timers are only recorded, never made: every tick here is fired by the test.
-#include "win_test_support.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
 #include "app/main_form.h"
 #include "pictures_test_files.h"
@@ -144,7 +145,7 @@ protected:
         expectIdleLook(label);
     }
 
-    wintest::TempFolder exe;
+    support::TempFolder exe;
     SaveBreakingServices services{exe.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     wintest::KeepCurrentDirectory keepDirectory;

@@ -3,11 +3,12 @@
 // place and scroll position it keeps.
 #include "help/help_form.h"
 
-#include "app/application.h"
 #include "app/main_form.h"
 #include "help/core/help_text.h"
 #include "platform/text.h"
-#include "win_test_support.h"
+#include "platform/ui/application.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ protected:
         return r;
     }
 
-    wintest::TempFolder folder;
+    support::TempFolder folder;
     HelpServices services{folder.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     std::unique_ptr<TForm1> main;

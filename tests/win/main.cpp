@@ -1,9 +1,10 @@
 // Runs the in-process tests under one application object, as the program has
 // one; errors caught by the event dispatcher are recorded instead of shown.
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
-#include "app/application.h"
 #include "app/main_form.h"
+#include "app/resource.h"
+#include "platform/ui/application.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     ::testing::InitGoogleTest(&argc, argv);
-    ui::Application application;
+    ui::Application application(IDI_MURVANE);
     application.setTitle(kApplicationTitle);
     wintest::installErrorRecorder();
     return RUN_ALL_TESTS();

@@ -1,11 +1,12 @@
 // The main window as built: the control table against the real windows, the
 // status bar, stacking and tab order, and the window's own rules (the interval
 // rule, the panels' press look and clicks, the mail link).
-#include "win_test_support.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
-#include "app/application.h"
 #include "app/control_ids.h"
 #include "app/main_form.h"
+#include "platform/ui/application.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
         if (form.visible()) form.hide();
     }
 
-    wintest::TempFolder folder;
+    support::TempFolder folder;
     wintest::WatchingServices services{folder.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     TForm1 form;

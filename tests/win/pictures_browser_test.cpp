@@ -3,9 +3,10 @@
 // text with its errors, the drive box, and the events a user's selection raises.
 #include "platform/ui/lists.h"
 
+#include "pictures/core/picture_files.h"
 #include "pictures_test_files.h"
 #include "platform/ui/form.h"
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace {
 
 using namespace pictures_test;
-using pictures::FolderLineKind;
+using files::FolderLineKind;
 using Strings = std::vector<std::string>;
 
 std::string currentDirectory() {
@@ -70,7 +71,7 @@ protected:
         setAttributes(root.file("sys"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
         writeFile(root.file("Alpha\\inside.jpg"), "x");
 
-        SetCurrentDirectoryW(widen(root.path()).c_str());
+        SetCurrentDirectoryW(widen(root.folder()).c_str());
         ui::FormArgs args;
         args.clientWidth = 492;
         args.clientHeight = 353;
@@ -78,6 +79,7 @@ protected:
         dlBox.create(form, ui::at(8, 34, 128, 126));
         dcBox.create(form, ui::at(8, 8, 128, 19));
         flBox.create(form, ui::at(144, 8, 128, 152));
+        flBox.mask = pictures::kPictureMask;  // as the main window sets it
         dcBox.setDirList(&dlBox);
         dlBox.setFileList(&flBox);
         flBox.onClick = [this](ui::Component*) { events.push_back("click"); };
@@ -109,7 +111,7 @@ protected:
         wintest::pump();
     }
 
-    ScratchFolder root;
+    support::TempFolder root;
     FolderServices services;
     platform::ScopedServices installed{services};
     ui::Form form;
@@ -123,7 +125,7 @@ TEST_F(PicturesBrowser, FileListTakesThePicturesSortedWithoutRegardToCase) {
     // Read-only files are in, hidden and system files, folders and other
     // extensions are out; "c.jpeg" is found by "*.jpe" as well and listed twice.
     EXPECT_EQ(fileItems(), (Strings{"A.jpg", "b.JPG", "c.jpeg", "c.jpeg", "d.jpe", "e.bmp", "F.BMP", "ro.jpg"}));
-    EXPECT_EQ(flBox.folder(), root.path());
+    EXPECT_EQ(flBox.folder(), root.folder());
     EXPECT_EQ(flBox.itemIndex(), -1);
     EXPECT_EQ(flBox.selectedPath(), "");
     EXPECT_FALSE(flBox.selectedFileExists());
@@ -208,21 +210,21 @@ TEST_F(PicturesBrowser, FailingClickHandlerStopsTheChangeHandler) {
 }
 
 TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
-    const std::vector<pictures::FolderLine>& lines = dlBox.lines();
+    const std::vector<files::FolderLine>& lines = dlBox.lines();
     const Strings subfolders{"Alpha", "beta", "folder.jpg", "gamma"};  // not "hid", not "sys"
     ASSERT_GE(lines.size(), subfolders.size() + 2);
     const size_t current = lines.size() - subfolders.size() - 1;
-    EXPECT_EQ(lines[current].path, root.path());
+    EXPECT_EQ(lines[current].path, root.folder());
     EXPECT_EQ(lines[current].kind, FolderLineKind::Current);
     for (size_t i = 0; i < subfolders.size(); ++i) {
-        const pictures::FolderLine& line = lines[current + 1 + i];
+        const files::FolderLine& line = lines[current + 1 + i];
         EXPECT_EQ(line.text, subfolders[i]);
         EXPECT_EQ(line.path, root.file(subfolders[i]));
         EXPECT_EQ(line.kind, FolderLineKind::Closed);
         EXPECT_EQ(line.level, lines[current].level + 1);
     }
     // Above it the drive root, with its backslash, and the open folders on the way.
-    EXPECT_EQ(lines[0].text, root.path().substr(0, 3));
+    EXPECT_EQ(lines[0].text, root.folder().substr(0, 3));
     for (size_t i = 0; i < current; ++i) {
         EXPECT_EQ(lines[i].kind, FolderLineKind::Open);
         EXPECT_EQ(lines[i].level, static_cast<int>(i));
@@ -237,7 +239,7 @@ TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
 TEST_F(PicturesBrowser, FolderOpensOnDoubleClickOrEnterOnly) {
     const int alpha = dlBox.itemIndex() + 1;
     clickLine(dlBox, alpha);
-    EXPECT_EQ(dlBox.folder(), root.path());  // a single click only highlights
+    EXPECT_EQ(dlBox.folder(), root.folder());  // a single click only highlights
     EXPECT_EQ(dlBox.itemIndex(), alpha);
     EXPECT_TRUE(events.empty());
 
@@ -251,7 +253,7 @@ TEST_F(PicturesBrowser, FolderOpensOnDoubleClickOrEnterOnly) {
     // Back up with the keyboard: the line above "Alpha" is the scratch folder.
     SendMessageW(dlBox.handle(), LB_SETCURSEL, static_cast<WPARAM>(dlBox.itemIndex() - 1), 0);
     key(dlBox, VK_RETURN);
-    EXPECT_EQ(dlBox.folder(), root.path());
+    EXPECT_EQ(dlBox.folder(), root.folder());
     EXPECT_EQ(flBox.count(), 8);
     EXPECT_TRUE(wintest::recordedErrors().empty());
 }
@@ -264,19 +266,19 @@ TEST_F(PicturesBrowser, ChangeOfFolderLeavesNothingSelected) {
 }
 
 TEST_F(PicturesBrowser, StoredFolderTextIsResolvedAndEntered) {
-    const std::string noDrive = root.path().substr(2);  // "\users\...\scratch"
+    const std::string noDrive = root.folder().substr(2);  // "\users\...\scratch"
     struct Case {
         std::string text;
         std::string folder;  // where the lists end up
     };
     const Case cases[] = {
         {root.file("Alpha"), root.file("Alpha")},
-        {root.path(), root.path()},                            // back again
-        {"Alpha", root.file("Alpha")},                         // relative to the current folder
+        {root.folder(), root.folder()},                            // back again
+        {"Alpha", root.file("Alpha")},                             // relative to the current folder
         {"..\\gamma", root.file("gamma")},
-        {noDrive + "\\beta\\", root.file("beta")},             // on the current drive
-        {root.path().substr(0, 2), root.file("beta")},         // the drive alone: its current folder
-        {root.path().substr(0, 3), root.path().substr(0, 3)},  // a drive root keeps its backslash
+        {noDrive + "\\beta\\", root.file("beta")},                 // on the current drive
+        {root.folder().substr(0, 2), root.file("beta")},           // the drive alone: its current folder
+        {root.folder().substr(0, 3), root.folder().substr(0, 3)},  // a drive root keeps its backslash
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -284,19 +286,19 @@ TEST_F(PicturesBrowser, StoredFolderTextIsResolvedAndEntered) {
         EXPECT_EQ(dlBox.folder(), c.folder);
         EXPECT_EQ(flBox.folder(), c.folder);
         EXPECT_EQ(currentDirectory(), c.folder);
-        EXPECT_EQ(dcBox.drive(), root.path()[0]);
+        EXPECT_EQ(dcBox.drive(), root.folder()[0]);
     }
 }
 
 TEST_F(PicturesBrowser, EmptyTextOrTheSameFolderChangesNothing) {
-    const std::string lower = pictures::lowerAscii(root.path());
-    for (const std::string& text : {std::string(), root.path(), lower}) {
+    const std::string lower = pictures::lowerAscii(root.folder());
+    for (const std::string& text : {std::string(), root.folder(), lower}) {
         SCOPED_TRACE(text);
         services.entered.clear();
         dlBox.setFolderText(text);
         EXPECT_TRUE(services.entered.empty());
         EXPECT_TRUE(events.empty());
-        EXPECT_EQ(dlBox.folder(), root.path());
+        EXPECT_EQ(dlBox.folder(), root.folder());
     }
 }
 
@@ -326,9 +328,9 @@ TEST_F(PicturesBrowser, FolderThatCannotBeEnteredKeepsTheListsWhereTheyWere) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        EXPECT_EQ(dlBox.folder(), root.path());
-        EXPECT_EQ(currentDirectory(), root.path());
-        EXPECT_EQ(flBox.folder(), root.path());
+        EXPECT_EQ(dlBox.folder(), root.folder());
+        EXPECT_EQ(currentDirectory(), root.folder());
+        EXPECT_EQ(flBox.folder(), root.folder());
         EXPECT_EQ(flBox.itemIndex(), 2);
     }
     EXPECT_TRUE(events.empty());
@@ -362,7 +364,7 @@ TEST_F(PicturesBrowser, DriveBoxListsEveryDriveWithItsLabel) {
     for (int i = 0; i < dcBox.count(); ++i) lines.push_back(dcBox.item(i));
     EXPECT_EQ(lines, (Strings{"a:", "c: [system]", "d: [\u0434\u0438\u0441\u043a 1]", "e:", "n: \\\\server\\pics",
                               "r: []", "z: []"}));
-    EXPECT_EQ(dcBox.drive(), root.path()[0]);  // still the folder's drive
+    EXPECT_EQ(dcBox.drive(), root.folder()[0]);  // still the folder's drive
 }
 
 TEST_F(PicturesBrowser, ChosenDriveOpensItsCurrentFolder) {
@@ -377,7 +379,7 @@ TEST_F(PicturesBrowser, ChosenDriveOpensItsCurrentFolder) {
         }
         ADD_FAILURE() << "no drive " << letter;
     };
-    const char home = root.path()[0];
+    const char home = root.folder()[0];
     dlBox.setFolderText(root.file("Alpha"));
     choose('Z');
     EXPECT_EQ(dlBox.folder().substr(0, 2), "Z:");

@@ -41,7 +41,7 @@ protected:
                        {129, ui::BevelCut::Lowered, kSizeStart},
                        {8, ui::BevelCut::None, ""},
                        {200, ui::BevelCut::Lowered, kDimensionsStart}});
-        SetCurrentDirectoryW(widen(pics.path()).c_str());
+        SetCurrentDirectoryW(widen(pics.folder()).c_str());
     }
 
     // The message refreshPreview raises, or "" when it raises none.
@@ -54,7 +54,7 @@ protected:
         return {};
     }
 
-    ScratchFolder pics;
+    support::TempFolder pics;
     PictureServices services;
     platform::ScopedServices installed{services};
     ui::Form form;

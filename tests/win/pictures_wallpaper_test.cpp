@@ -78,8 +78,8 @@ protected:
         EXPECT_EQ(names, bitmapThere ? std::vector<std::string>{"murvane.bmp"} : std::vector<std::string>{});
     }
 
-    ScratchFolder exe;
-    ScratchFolder pics;
+    support::TempFolder exe;
+    support::TempFolder pics;
     BreakingServices services;
     platform::ScopedServices installed{services};
     std::string bitmap;

@@ -2,9 +2,10 @@
 // random pick, what an empty list, a vanished file and a broken picture do,
 // and the rotation timer Timer2, which only the start-up routine times.
 // The timers, the desktop and the registry are only recorded, never touched.
-#include "win_test_support.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
-#include "app/application.h"
+#include "platform/ui/application.h"
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -120,8 +121,8 @@ protected:
     // A tick as the system delivers it: through the event dispatcher.
     void systemTick() { SendMessageW(form->Timer2.handle(), WM_TIMER, ui::Timer::timerId(), 0); }
 
-    wintest::TempFolder exe;
-    wintest::TempFolder pics;
+    support::TempFolder exe;
+    support::TempFolder pics;
     DesktopServices services{exe.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     wintest::KeepCurrentDirectory keepDirectory;

@@ -1,11 +1,12 @@
 // The start-up routine, the save, apply and close, in process: stored settings
 // texts in, control states out, and back into the file.
-#include "win_test_support.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
-#include "app/application.h"
 #include "app/main_form.h"
 #include "pictures/wallpaper.h"
 #include "platform/text.h"
+#include "platform/ui/application.h"
 #include "settings/autorun.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
     }
     TForm1& start(const std::string& iniText) { return start(&iniText); }
 
-    wintest::TempFolder folder_;
+    support::TempFolder folder_;
     StartupServices services_{folder_.path() + "murvane.exe"};
     platform::ScopedServices scoped_{services_};
     ui::Application app_;

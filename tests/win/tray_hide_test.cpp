@@ -1,11 +1,12 @@
 // Hiding the main window and bringing it back from the tray: the place at the
 // first showing and after, the taskbar button with and without the help
 // window, and the tray icon of the main window.
-#include "app/application.h"
 #include "app/main_form.h"
 #include "help/help_form.h"
+#include "platform/ui/application.h"
 #include "platform/ui/tray_icon.h"
-#include "win_test_support.h"
+#include "support/temp_folder.h"
+#include "support/win_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
 
     static bool taskbarButton() { return ui::application().taskbarButtonShown(); }
 
-    wintest::TempFolder folder;
+    support::TempFolder folder;
     HideServices services{folder.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     std::unique_ptr<TForm1> main;

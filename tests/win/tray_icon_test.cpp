@@ -5,7 +5,7 @@
 #include "app/resource.h"
 #include "platform/text.h"
 #include "platform/ui/form.h"
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
 #include <gtest/gtest.h>
 

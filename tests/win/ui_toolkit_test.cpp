@@ -1,7 +1,7 @@
 // The controls of the window toolkit on a small form of their own: the event
 // dispatcher, the check box's event rule, the spin field, the timer through the
 // services seam, and key preview.
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
 #include "platform/text.h"
 #include "platform/ui/check_box.h"

@@ -11,7 +11,7 @@ namespace ui {
 class Form;
 
 // The application object that owns the forms: it carries the taskbar button
-// and ends the program. Installed by the application (app/application.h).
+// and ends the program. Installed by the application (platform/ui/application.h).
 class FormHost {
 public:
     virtual ~FormHost() = default;

@@ -75,9 +75,9 @@ void hardDisk(const Canvas& c, int top) {
 
 }  // namespace
 
-void drawDriveGlyph(HDC dc, int x, int y, pictures::DriveKind kind) {
+void drawDriveGlyph(HDC dc, int x, int y, files::DriveKind kind) {
     const Canvas c{dc, x, y};
-    using pictures::DriveKind;
+    using files::DriveKind;
     switch (kind) {
     case DriveKind::Fixed:
         hardDisk(c, 5);
@@ -114,9 +114,9 @@ void drawDriveGlyph(HDC dc, int x, int y, pictures::DriveKind kind) {
     }
 }
 
-void drawFolderGlyph(HDC dc, int x, int y, pictures::FolderLineKind kind) {
+void drawFolderGlyph(HDC dc, int x, int y, files::FolderLineKind kind) {
     const Canvas c{dc, x, y};
-    using pictures::FolderLineKind;
+    using files::FolderLineKind;
     // The back of the folder with its tab.
     c.polygon({{1, 3}, {2, 2}, {6, 2}, {7, 4}, {14, 4}, {14, 14}, {1, 14}}, kFolderEdge, kFolderBack);
     switch (kind) {

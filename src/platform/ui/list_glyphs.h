@@ -1,7 +1,7 @@
 // The small pictures of the drive box and the folder list, drawn with GDI.
 #pragma once
 
-#include "pictures/core/browser_rules.h"
+#include "platform/core/file_lists.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@ namespace ui {
 // corner is at x, y.
 constexpr int kGlyphSize = 16;
 
-void drawDriveGlyph(HDC dc, int x, int y, pictures::DriveKind kind);
-void drawFolderGlyph(HDC dc, int x, int y, pictures::FolderLineKind kind);
+void drawDriveGlyph(HDC dc, int x, int y, files::DriveKind kind);
+void drawFolderGlyph(HDC dc, int x, int y, files::FolderLineKind kind);
 
 }  // namespace ui

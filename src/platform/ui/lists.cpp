@@ -160,7 +160,7 @@ void FileListBox::create(Wnd& parent, const WndArgs& args) {
 }
 
 void FileListBox::setFolder(const std::string& folder) {
-    if (DWORD code = services().setCurrentDirectory(folder)) throw std::runtime_error(pictures::folderErrorMessage(code));
+    if (DWORD code = services().setCurrentDirectory(folder)) throw std::runtime_error(files::folderErrorMessage(code));
     folder_ = folder;
     {
         // The folder is now the current directory, as the system spells it. The
@@ -168,10 +168,10 @@ void FileListBox::setFolder(const std::string& folder) {
         const std::string searched = services().currentDirectory();
         NoRedraw quiet(handle());
         clear();
-        for (const std::string& pattern : pictures::maskPatterns(mask)) {
-            const std::string path = pictures::extendedLengthPath(pictures::joinPath(searched, pattern));
+        for (const std::string& pattern : files::maskPatterns(mask)) {
+            const std::string path = files::extendedLengthPath(files::joinPath(searched, pattern));
             for (const platform::FoundFile& found : services().findFiles(path)) {
-                if (pictures::listedInFileList(found.attributes, fileType)) addItem(found.name);
+                if (files::listedInFileList(found.attributes, fileType)) addItem(found.name);
             }
         }
     }
@@ -180,7 +180,7 @@ void FileListBox::setFolder(const std::string& folder) {
 
 std::string FileListBox::selectedPath() const {
     const int index = itemIndex();
-    return index < 0 ? std::string() : pictures::joinPath(folder_, item(index));
+    return index < 0 ? std::string() : files::joinPath(folder_, item(index));
 }
 
 bool FileListBox::selectedFileExists() const {
@@ -215,7 +215,7 @@ void DirectoryListBox::setFileList(FileListBox* list) {
 
 void DirectoryListBox::setFolderText(const std::string& text) {
     if (text.empty() || sameFolder(text, folder_)) return;
-    std::vector<std::string> steps = pictures::folderSteps(text, services().currentDirectory());
+    std::vector<std::string> steps = files::folderSteps(text, services().currentDirectory());
     if (steps.empty()) return;
     // A bare drive stands for the folder last shown on it.
     if (steps.front().size() == 2 && driveOf(steps.front())) {
@@ -244,7 +244,7 @@ void DirectoryListBox::enter(const std::vector<std::string>& steps) {
     for (const std::string& step : steps) {
         if (DWORD code = services().setCurrentDirectory(step)) {
             services().setCurrentDirectory(previous);
-            throw std::runtime_error(pictures::folderErrorMessage(code));
+            throw std::runtime_error(files::folderErrorMessage(code));
         }
     }
     showFolder(services().currentDirectory());
@@ -258,21 +258,21 @@ void DirectoryListBox::showFolder(const std::string& folder) {
     if (char drive = driveOf(folder)) driveFolders_[drive] = folder;
 
     std::vector<std::wstring> names;
-    for (const platform::FoundFile& found : services().findFiles(pictures::joinPath(folder, "*"))) {
-        if (pictures::listedInFolderList(found.name, found.attributes)) names.push_back(platform::widen(found.name));
+    for (const platform::FoundFile& found : services().findFiles(files::joinPath(folder, "*"))) {
+        if (files::listedInFolderList(found.name, found.attributes)) names.push_back(platform::widen(found.name));
     }
     std::stable_sort(names.begin(), names.end(), collatesBefore);
     std::vector<std::string> subfolders;
     for (const std::wstring& name : names) subfolders.push_back(platform::narrow(name));
-    lines_ = pictures::folderLines(folder, subfolders);
-    if (lines_.empty()) lines_.push_back({folder, folder, 0, pictures::FolderLineKind::Current});
+    lines_ = files::folderLines(folder, subfolders);
+    if (lines_.empty()) lines_.push_back({folder, folder, 0, files::FolderLineKind::Current});
 
     NoRedraw quiet(handle());
     clear();
     int current = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         addItem(lines_[i].text);
-        if (lines_[i].kind == pictures::FolderLineKind::Current) current = static_cast<int>(i);
+        if (lines_[i].kind == files::FolderLineKind::Current) current = static_cast<int>(i);
     }
     SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(current), 0);
 }
@@ -315,7 +315,7 @@ void DirectoryListBox::drawItem(const DRAWITEMSTRUCT& item) {
         if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
         return;
     }
-    const pictures::FolderLine& line = lines_[item.itemID];
+    const files::FolderLine& line = lines_[item.itemID];
     constexpr int kIndent = 8;
     drawLine(*this, item, 2 + line.level * kIndent, platform::widen(line.text),
              [&line](HDC dc, int x, int y) { drawFolderGlyph(dc, x, y, line.kind); });
@@ -366,13 +366,13 @@ void DriveComboBox::updateDrives() {
         if (!(mask & (DWORD{1} << i))) continue;
         const char letter = static_cast<char>('A' + i);
         const std::string root = std::string(1, letter) + ":\\";
-        const pictures::DriveKind kind = pictures::driveKindFromType(services().driveType(root));
+        const files::DriveKind kind = files::driveKindFromType(services().driveType(root));
         std::string label, network;
-        if (kind == pictures::DriveKind::Fixed || kind == pictures::DriveKind::CdRom ||
-            kind == pictures::DriveKind::RamDisk)
+        if (kind == files::DriveKind::Fixed || kind == files::DriveKind::CdRom ||
+            kind == files::DriveKind::RamDisk)
             label = services().volumeLabel(root);
-        if (kind == pictures::DriveKind::Network) network = services().networkPath(root.substr(0, 2));
-        const std::wstring text = lowerCase(pictures::driveLineText(letter, kind, label, network));
+        if (kind == files::DriveKind::Network) network = services().networkPath(root.substr(0, 2));
+        const std::wstring text = lowerCase(files::driveLineText(letter, kind, label, network));
         drives_.push_back({letter, kind});
         SendMessageW(handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }

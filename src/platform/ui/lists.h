@@ -1,4 +1,4 @@
-// The picture browser's three linked lists: the drive box, the folder list and
+// The three linked file controls: the drive box, the folder list and
 // the file list.
 //
 // The folder list holds the folder that the lists show, as the system reports
@@ -9,7 +9,7 @@
 // list opens is listed by the file list.
 #pragma once
 
-#include "pictures/core/browser_rules.h"
+#include "platform/core/file_lists.h"
 #include "platform/ui/wnd.h"
 
 #include <map>
@@ -58,13 +58,13 @@ class FileListBox : public ListBox {
 public:
     // The kinds of file listed, by attribute.
     enum FileType : unsigned {
-        ReadOnly = pictures::ftReadOnly,
-        Hidden = pictures::ftHidden,
-        System = pictures::ftSystem,
-        VolumeId = pictures::ftVolumeId,
-        Directory = pictures::ftDirectory,
-        Archive = pictures::ftArchive,
-        Normal = pictures::ftNormal,
+        ReadOnly = files::ftReadOnly,
+        Hidden = files::ftHidden,
+        System = files::ftSystem,
+        VolumeId = files::ftVolumeId,
+        Directory = files::ftDirectory,
+        Archive = files::ftArchive,
+        Normal = files::ftNormal,
     };
 
     // Lists the current directory.
@@ -72,8 +72,8 @@ public:
 
     // Patterns separated by semicolons, searched in order; with fileType, used
     // from the next listing on.
-    std::string mask = pictures::kPictureMask;
-    unsigned fileType = ReadOnly | Normal;
+    std::string mask = "*.*";
+    unsigned fileType = files::kDefaultFileTypes;
 
     // The folder listed.
     const std::string& folder() const { return folder_; }
@@ -131,7 +131,7 @@ public:
     // Opens the folder of the line at index, as a double-click does.
     void openItem(int index);
 
-    const std::vector<pictures::FolderLine>& lines() const { return lines_; }
+    const std::vector<files::FolderLine>& lines() const { return lines_; }
 
     // The folder changed.
     NotifyEvent onChange;
@@ -147,7 +147,7 @@ private:
     void drawItem(const DRAWITEMSTRUCT& item);
 
     std::string folder_;
-    std::vector<pictures::FolderLine> lines_;
+    std::vector<files::FolderLine> lines_;
     std::map<char, std::string> driveFolders_;  // by upper-case letter
     FileListBox* fileList_ = nullptr;
     DriveComboBox* driveBox_ = nullptr;
@@ -187,7 +187,7 @@ protected:
 private:
     struct Drive {
         char letter;
-        pictures::DriveKind kind;
+        files::DriveKind kind;
     };
     void drawItem(const DRAWITEMSTRUCT& item);
 

@@ -1,7 +1,6 @@
-#include "app/application.h"
+#include "platform/ui/application.h"
 
-#include "app/core/error_text.h"
-#include "app/resource.h"
+#include "platform/core/error_text.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -17,9 +16,10 @@ constexpr UINT kActivateMainForm = WM_APP + 1;
 
 Application* current = nullptr;
 
-HICON loadIcon(int size) {
+HICON loadIcon(int resource, int size) {
+    if (resource == 0) return nullptr;
     return static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MURVANE), IMAGE_ICON, size, size, 0));
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ Application& application() {
     return *current;
 }
 
-Application::Application() {
+Application::Application(int iconResource) {
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(GetModuleHandleW(nullptr), kApplicationClass, &wc)) {
         wc.cbSize = sizeof wc;
@@ -47,8 +47,8 @@ Application::Application() {
                             nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_) throw std::runtime_error("Error creating window");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    bigIcon_ = loadIcon(GetSystemMetrics(SM_CXICON));
-    smallIcon_ = loadIcon(GetSystemMetrics(SM_CXSMICON));
+    bigIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXICON));
+    smallIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXSMICON));
     if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
     if (smallIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
@@ -159,7 +159,7 @@ void Application::showError(const std::string& message) {
             disabled.push_back(form->handle());
         }
     }
-    platform::services().messageBox(hwnd_, app::errorMessageText(message), title_, MB_ICONERROR | MB_OK);
+    platform::services().messageBox(hwnd_, errorMessageText(message), title_, MB_ICONERROR | MB_OK);
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
 }

@@ -1,5 +1,6 @@
 // Helpers of the in-process tests: the error recorder, a services object that
-// watches the calls the window code makes, and message pumping.
+// watches the calls the window code makes, and message pumping. Scratch
+// folders come from support/temp_folder.h.
 #pragma once
 
 #include "platform/services.h"
@@ -18,19 +19,6 @@ std::vector<std::string>& recordedErrors();
 
 // Handles every message waiting in this thread's queue.
 void pump();
-
-// A fresh folder under %TEMP%, removed with its files at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }  // ends in a backslash
-
-private:
-    std::string path_;
-};
 
 struct TimerCall {
     HWND hwnd;

@@ -1,9 +1,9 @@
-#include "pictures/core/browser_rules.h"
+#include "platform/core/file_lists.h"
 
-#include "pictures/core/preview.h"
-
-namespace pictures {
+namespace files {
 namespace {
+
+using text::lowerAscii;
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -106,21 +106,6 @@ std::string exeFolder(const std::string& exeFileName) {
     return cut == std::string::npos ? std::string() : exeFileName.substr(0, cut + 1);
 }
 
-PictureKind previewKind(const std::string& path) {
-    const std::string ext = lowerAscii(fileExtension(path));
-    if (ext == ".bmp") return PictureKind::Bitmap;
-    if (ext == ".jpg" || ext == ".jpeg") return PictureKind::Jpeg;
-    return PictureKind::Unknown;
-}
-
-std::string unknownExtensionMessage(const std::string& path) {
-    std::string ext = fileExtension(path);
-    if (!ext.empty()) ext.erase(0, 1);
-    return "Unknown picture file extension (." + ext + ")";
-}
-
-bool wallpaperCopiesFile(const std::string& path) { return lowerAscii(fileExtension(path)) == ".bmp"; }
-
 std::string folderErrorMessage(unsigned long code) {
     switch (code) {
     case 2: return "File not found";
@@ -213,14 +198,4 @@ std::string driveLineText(char letter, DriveKind kind, const std::string& label,
     return text;
 }
 
-std::string previewCaption(const std::string& fileName) { return "Murvane  ver 1.1  -  " + fileName; }
-
-std::string dimensionsPanelText(int width, int height) {
-    return " Размер (Ш х В):  " + std::to_string(width) + " x " + std::to_string(height);
-}
-
-std::string sizePanelText(std::optional<std::uint64_t> bytes, const std::string& decimalSeparator) {
-    return " Размер (Kb):  " + (bytes ? formatSizeKb(*bytes, decimalSeparator) : std::string("???"));
-}
-
-}  // namespace pictures
+}  // namespace files

@@ -1,6 +1,6 @@
-#include "app/core/error_text.h"
+#include "platform/core/error_text.h"
 
-namespace app {
+namespace ui {
 
 std::string errorMessageText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
@@ -8,4 +8,4 @@ std::string errorMessageText(const std::string& message) {
     return message;
 }
 
-}  // namespace app
+}  // namespace ui

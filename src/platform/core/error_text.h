@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace app {
+namespace ui {
 
 // The message, followed by "." when the code of its last character is greater
 // than that of "." — a message ending in a letter or a digit gets a period, one
@@ -11,4 +11,4 @@ namespace app {
 // non-ASCII character is above ".", as are those characters in any ANSI code page.
 std::string errorMessageText(const std::string& message);
 
-}  // namespace app
+}  // namespace ui

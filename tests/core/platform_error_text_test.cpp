@@ -1,6 +1,6 @@
 // The period rule of the application-wide error message, and the author's mail link.
-#include "app/core/author.h"
-#include "app/core/error_text.h"
+#include "help/core/about.h"
+#include "platform/core/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,13 @@ TEST(AppErrorText, PeriodOnlyAfterCharactersAbovePeriod) {
         {"Нет файла", "Нет файла."},  // a Cyrillic letter, above '.' in any code page
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(app::errorMessageText(c.message), c.shown) << '"' << c.message << '"';
+    for (const Case& c : cases) EXPECT_EQ(ui::errorMessageText(c.message), c.shown) << '"' << c.message << '"';
 }
 
 TEST(AppAuthor, MailLinkLowersOnlyAsciiLettersAndKeepsTheSubjectAsIs) {
-    EXPECT_EQ(app::mailtoLink(app::kAuthorEmail, "Murvane  ver 1.1"),
+    EXPECT_EQ(help::mailtoLink(help::kAuthorEmail, "Murvane  ver 1.1"),
               "mailto:author@murvane.example.com?subject=Murvane  ver 1.1");
-    EXPECT_EQ(app::mailtoLink("ÄÖ.Z@X1.Org", "A B"), "mailto:ÄÖ.z@x1.org?subject=A B");
+    EXPECT_EQ(help::mailtoLink("ÄÖ.Z@X1.Org", "A B"), "mailto:ÄÖ.z@x1.org?subject=A B");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ namespace ui {
 
 class Application : public FormHost {
 public:
-    Application();
+    // iconResource: the executable's icon resource of the taskbar button (0: none).
+    explicit Application(int iconResource = 0);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

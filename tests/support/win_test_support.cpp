@@ -1,9 +1,7 @@
-#include "win_test_support.h"
+#include "support/win_test_support.h"
 
 #include "platform/text.h"
 #include "platform/ui/event.h"
-
-#include <shellapi.h>
 
 namespace wintest {
 
@@ -22,26 +20,6 @@ void pump() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-}
-
-TempFolder::TempFolder() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    wchar_t name[MAX_PATH];
-    GetTempFileNameW(base, L"mur", 0, name);  // makes a file of that name
-    DeleteFileW(name);
-    CreateDirectoryW(name, nullptr);
-    path_ = platform::narrow(name) + "\\";
-}
-
-TempFolder::~TempFolder() {
-    std::wstring from = platform::widen(path_.substr(0, path_.size() - 1));
-    from.push_back(L'\0');  // a double-terminated list
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    SHFileOperationW(&op);
 }
 
 bool WatchingServices::setTimer(HWND hwnd, UINT_PTR id, UINT milliseconds) {

@@ -1,11 +1,17 @@
-// The program's author as the program shows and links to it.
+// What the program says about itself: its title and its author, as the program
+// shows them and links to them.
 #pragma once
 
 #include "platform/core/ascii_text.h"
 
 #include <string>
 
-namespace app {
+// The application title: the taskbar button, every error message's caption,
+// the subject of the mail links, the start of the main window's caption and
+// the help window's title line.
+constexpr char kApplicationTitle[] = "Murvane  ver 1.1";
+
+namespace help {
 
 constexpr char kAuthorName[] = "Murvane Team";
 constexpr char kAuthorEmail[] = "Author@Murvane.example.com";
@@ -17,4 +23,4 @@ inline std::string mailtoLink(const std::string& address, const std::string& sub
     return "mailto:" + text::lowerAscii(address) + "?subject=" + subject;
 }
 
-}  // namespace app
+}  // namespace help

@@ -1,22 +1,19 @@
-// The rules of the picture browser that need no window system: which files the
-// picture list takes, how paths are joined and taken apart, how a folder text
-// is entered step by step, what the folder list shows, and the texts of the
-// preview.
+// The rules of the file controls (the drive box, the folder list and the file
+// list) that need no window system: which entries a list takes, the attribute
+// bits, how paths are joined and taken apart, how a folder text is entered step
+// by step, and the lines the folder list and the drive box show.
 #pragma once
 
 #include "platform/core/ascii_text.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace pictures {
+namespace files {
 
-// The file list's mask: patterns separated by semicolons, searched in order.
-inline constexpr const char* kPictureMask = "*.jpg;*.jpe;*.jpeg;*.bmp";
-
-// The patterns of a mask, in their order; empty patterns are dropped.
+// The patterns of a file list's mask (patterns separated by semicolons,
+// searched in order), in their order; empty patterns are dropped.
 std::vector<std::string> maskPatterns(const std::string& mask);
 
 // File attribute bits, with the values Windows gives them.
@@ -36,13 +33,14 @@ enum FileTypeBits : unsigned {
     ftArchive = 32,
     ftNormal = 64,
 };
-// What the picture list takes: files with and without the read-only attribute.
-inline constexpr unsigned kPictureFileTypes = ftReadOnly | ftNormal;
+// What a file list takes unless told otherwise: files with and without the
+// read-only attribute.
+inline constexpr unsigned kDefaultFileTypes = ftReadOnly | ftNormal;
 
 // Whether a search hit goes into a file list that takes fileType: each of its
 // read-only, hidden, system, volume and folder attributes has to be taken; an
 // entry with none of them (archive or not) is a normal file.
-bool listedInFileList(std::uint32_t attributes, unsigned fileType = kPictureFileTypes);
+bool listedInFileList(std::uint32_t attributes, unsigned fileType = kDefaultFileTypes);
 
 // Whether a sub-folder goes into the folder list: folders that are neither
 // hidden nor system, and not "." or "..".
@@ -65,22 +63,9 @@ std::string fileNamePart(const std::string& path);
 // its end, dot included; empty when the name has no dot.
 std::string fileExtension(const std::string& path);
 
-using text::lowerAscii;
-
 // The folder of an executable's full path, ending in its separator: the path
 // cut after its last "\" or ":".
 std::string exeFolder(const std::string& exeFileName);
-
-// How the preview reads a file, by its extension regardless of letter case.
-enum class PictureKind { Bitmap, Jpeg, Unknown };
-PictureKind previewKind(const std::string& path);
-
-// "Unknown picture file extension (.jpe)": the extension as written, without its dot.
-std::string unknownExtensionMessage(const std::string& path);
-
-// The wallpaper takes a copy of a ".bmp" file (after lower-casing A-Z) and
-// converts everything else as JPEG.
-bool wallpaperCopiesFile(const std::string& path);
 
 // The message for a folder the system refused to enter, by its error code.
 std::string folderErrorMessage(unsigned long code);
@@ -125,14 +110,4 @@ DriveKind driveKindFromType(unsigned type);
 // drives). Label and path are taken as given; the caller lower-cases them.
 std::string driveLineText(char letter, DriveKind kind, const std::string& label, const std::string& networkPath);
 
-// The main window's caption while a picture is previewed.
-std::string previewCaption(const std::string& fileName);
-
-// Status panel 4: " Размер (Ш х В):  1920 x 1080".
-std::string dimensionsPanelText(int width, int height);
-
-// Status panel 2: the file size in kilobytes, or "???" when the file's size
-// could not be looked up.
-std::string sizePanelText(std::optional<std::uint64_t> bytes, const std::string& decimalSeparator);
-
-}  // namespace pictures
+}  // namespace files

@@ -1,0 +1,9 @@
+// The preview refresh of the main window: the selected picture into Image1,
+// its name into the caption and its sizes into the status bar.
+#include "app/main_form.h"
+
+#include "pictures/preview.h"
+
+void TForm1::FLBoxChange(ui::Component*) {
+    pictures::refreshPreview(FLBox.selectedPath(), {*this, Image1, Lab_Prosm, SBar1});
+}

@@ -1,0 +1,35 @@
+#include "pictures/core/picture_files.h"
+
+#include "pictures/core/preview.h"
+#include "platform/core/file_lists.h"
+
+namespace pictures {
+
+using files::fileExtension;
+
+PictureKind previewKind(const std::string& path) {
+    const std::string ext = lowerAscii(fileExtension(path));
+    if (ext == ".bmp") return PictureKind::Bitmap;
+    if (ext == ".jpg" || ext == ".jpeg") return PictureKind::Jpeg;
+    return PictureKind::Unknown;
+}
+
+std::string unknownExtensionMessage(const std::string& path) {
+    std::string ext = fileExtension(path);
+    if (!ext.empty()) ext.erase(0, 1);
+    return "Unknown picture file extension (." + ext + ")";
+}
+
+bool wallpaperCopiesFile(const std::string& path) { return lowerAscii(fileExtension(path)) == ".bmp"; }
+
+std::string previewCaption(const std::string& fileName) { return "Murvane  ver 1.1  -  " + fileName; }
+
+std::string dimensionsPanelText(int width, int height) {
+    return " Размер (Ш х В):  " + std::to_string(width) + " x " + std::to_string(height);
+}
+
+std::string sizePanelText(std::optional<std::uint64_t> bytes, const std::string& decimalSeparator) {
+    return " Размер (Kb):  " + (bytes ? formatSizeKb(*bytes, decimalSeparator) : std::string("???"));
+}
+
+}  // namespace pictures
