@@ -15,12 +15,35 @@ namespace {
 
 using platform::services;
 
+std::string temporaryBeside(const std::string& target) { return target + ".tmp"; }
+
+// Removes a temporary file that an earlier run left behind (killed half-way,
+// or made read-only by someone else), so that it cannot pass its attributes on.
+void removeLeftover(const std::string& path) {
+    const DWORD attributes = services().fileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+        services().setFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
+    services().deleteFile(path);
+}
+
+// Moves a finished temporary file over the target, which then has normal
+// attributes. A read-only target is not to be overwritten, just as it could not
+// be opened for writing; the system's move does not refuse it everywhere.
+bool moveOver(const std::string& temp, const std::string& target) {
+    const DWORD attributes = services().fileAttributes(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (!services().replaceFile(temp, target)) return false;
+    services().setFileAttributes(target, FILE_ATTRIBUTE_NORMAL);
+    return true;
+}
+
 // The bitmap file as it is being written: a temporary file beside the target,
 // made at the first write (so a JPEG rejected by its header leaves no trace),
 // moved over the target by commit(), and removed if it never gets there.
 class ReplacingFileSink : public RandomAccessSink {
 public:
-    explicit ReplacingFileSink(std::string target) : target_(std::move(target)), temp_(target_ + ".tmp") {}
+    explicit ReplacingFileSink(std::string target) : target_(std::move(target)), temp_(temporaryBeside(target_)) {}
 
     ~ReplacingFileSink() override {
         if (file_ != INVALID_HANDLE_VALUE) services().closeFile(file_);
@@ -44,11 +67,7 @@ public:
         HANDLE file = file_;
         file_ = INVALID_HANDLE_VALUE;
         if (!services().closeFile(file)) throw std::runtime_error("Stream write error");
-        // A read-only bitmap is not to be overwritten, just as it could not be
-        // opened for writing; the system's move does not refuse it everywhere.
-        const DWORD attributes = services().fileAttributes(target_);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) throw cannotCreate();
-        if (!services().replaceFile(temp_, target_)) throw cannotCreate();
+        if (!moveOver(temp_, target_)) throw cannotCreate();
         committed_ = true;
     }
 
@@ -61,6 +80,20 @@ private:
     bool created_ = false;
     bool committed_ = false;
 };
+
+// The copy branch: the source is copied beside the bitmap and moved over it
+// only once complete. Failures go unreported: the system is then pointed at
+// whatever bitmap is already there.
+void copyAsBitmap(const std::string& source, const std::string& target) {
+    const std::string temp = temporaryBeside(target);
+    if (services().copyFile(source, temp, false)) {
+        // The copy takes over the source's attributes; a read-only one would
+        // block every later wallpaper.
+        services().setFileAttributes(temp, FILE_ATTRIBUTE_NORMAL);
+        if (moveOver(temp, target)) return;
+    }
+    removeLeftover(temp);
+}
 
 }  // namespace
 
@@ -81,17 +114,9 @@ void writeJpegAsBitmap(const std::string& source, const std::string& target, boo
 void applyWallpaper(const std::string& sourcePath) {
     if (!platform::isExistingFile(sourcePath)) return;
     const std::string bitmap = wallpaperBmpPath();
+    removeLeftover(temporaryBeside(bitmap));
     if (wallpaperCopiesFile(sourcePath)) {
-        // A failed copy goes unreported: the system is then pointed at whatever
-        // bitmap is already there. The copy takes over the source's attributes;
-        // a read-only one would block every later wallpaper, so it is cleared.
-        if (services().copyFile(sourcePath, bitmap, false)) {
-            const DWORD attributes = services().fileAttributes(bitmap);
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-                const DWORD writable = attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
-                services().setFileAttributes(bitmap, writable ? writable : FILE_ATTRIBUTE_NORMAL);
-            }
-        }
+        copyAsBitmap(sourcePath, bitmap);
     } else {
         writeJpegAsBitmap(sourcePath, bitmap, services().displayBitsPerPixel() <= 8);
     }

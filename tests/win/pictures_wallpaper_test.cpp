@@ -22,6 +22,7 @@ public:
     bool failCreate = false;
     long long failWriteAfterBytes = -1;  // the first write past this many bytes fails
     bool failReplace = false;
+    bool copyStopsHalfWay = false;  // the copy writes half of the file, then fails
 
     std::vector<std::string> created;
     long long written = 0;
@@ -39,6 +40,12 @@ public:
     bool replaceFile(const std::string& from, const std::string& to) override {
         if (failReplace) return false;
         return RealServices::replaceFile(from, to);
+    }
+    bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override {
+        if (!copyStopsHalfWay) return RealServices::copyFile(from, to, failIfExists);
+        const std::string whole = pictures_test::readFile(from);
+        writeFile(to, whole.substr(0, whole.size() / 2));
+        return false;
     }
 };
 
@@ -186,6 +193,53 @@ TEST_F(PicturesWallpaper, FailedCopyStillPointsTheSystemAtTheBitmap) {
     EXPECT_EQ(readFile(bitmap), makeBmp(5, 5));
     EXPECT_EQ(services.wallpapers.size(), 2u);
     EXPECT_EQ(services.registryWrites.size(), 2u);
+}
+
+TEST_F(PicturesWallpaper, CopyThatStopsHalfWayLeavesTheOldBitmapWhole) {
+    writeFile(bitmap, makeBmp(4, 4));
+    const std::string source = pics.file("stick.bmp");
+    writeFile(source, makeBmp(40, 40));
+    services.copyStopsHalfWay = true;
+    EXPECT_EQ(apply(source), "");  // the copy's failures stay silent
+    EXPECT_EQ(readFile(bitmap), makeBmp(4, 4));
+    EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
+    expectOnlyBitmapBesideExe(true);
+}
+
+TEST_F(PicturesWallpaper, LeftoverTemporaryBitmapIsRemovedFirst) {
+    // Left by a killed run, or made read-only by someone else; either way the
+    // next apply removes it and the new bitmap has normal attributes.
+    const std::string leftover = bitmap + ".tmp";
+    struct Case {
+        const char* name;
+        std::string content;
+        DWORD attributes;
+        std::string expectedMessage;
+    };
+    const Case cases[] = {
+        {"picture.jpg", makeJpeg(10, 10), FILE_ATTRIBUTE_READONLY, ""},
+        {"picture.bmp", makeBmp(3, 3), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, ""},
+        {"picture.jpg", makeJpeg(10, 10), FILE_ATTRIBUTE_NORMAL, ""},
+        // Removed even when the picture itself is then refused.
+        {"broken.jpg", "not a picture", FILE_ATTRIBUTE_READONLY, "JPEG error #" + std::to_string(JERR_NO_SOI)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.attributes));
+        DeleteFileW(widen(bitmap).c_str());
+        writeFile(leftover, "half a bitmap from before");
+        setAttributes(leftover, c.attributes);
+        const std::string source = pics.file(c.name);
+        writeFile(source, c.content);
+        EXPECT_EQ(apply(source), c.expectedMessage);
+        expectOnlyBitmapBesideExe(c.expectedMessage.empty());
+        if (c.expectedMessage.empty()) {
+            EXPECT_EQ(GetFileAttributesW(widen(bitmap).c_str()) &
+                          (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                      0u);
+            // ... so the next apply goes through too.
+            EXPECT_EQ(apply(source), "");
+        }
+    }
 }
 
 TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
