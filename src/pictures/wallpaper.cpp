@@ -17,27 +17,6 @@ using platform::services;
 
 std::string temporaryBeside(const std::string& target) { return target + ".tmp"; }
 
-// Removes a temporary file that an earlier run left behind (killed half-way,
-// or made read-only by someone else), so that it cannot pass its attributes on.
-void removeLeftover(const std::string& path) {
-    const DWORD attributes = services().fileAttributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-        services().setFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
-    services().deleteFile(path);
-}
-
-// Moves a finished temporary file over the target, which then has normal
-// attributes. A read-only target is not to be overwritten, just as it could not
-// be opened for writing; the system's move does not refuse it everywhere.
-bool moveOver(const std::string& temp, const std::string& target) {
-    const DWORD attributes = services().fileAttributes(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    if (!services().replaceFile(temp, target)) return false;
-    services().setFileAttributes(target, FILE_ATTRIBUTE_NORMAL);
-    return true;
-}
-
 // The bitmap file as it is being written: a temporary file beside the target,
 // made at the first write (so a JPEG rejected by its header leaves no trace),
 // moved over the target by commit(), and removed if it never gets there.
@@ -67,7 +46,7 @@ public:
         HANDLE file = file_;
         file_ = INVALID_HANDLE_VALUE;
         if (!services().closeFile(file)) throw std::runtime_error("Stream write error");
-        if (!moveOver(temp_, target_)) throw cannotCreate();
+        if (!platform::moveOverFile(temp_, target_)) throw cannotCreate();
         committed_ = true;
     }
 
@@ -90,9 +69,9 @@ void copyAsBitmap(const std::string& source, const std::string& target) {
         // The copy takes over the source's attributes; a read-only one would
         // block every later wallpaper.
         services().setFileAttributes(temp, FILE_ATTRIBUTE_NORMAL);
-        if (moveOver(temp, target)) return;
+        if (platform::moveOverFile(temp, target)) return;
     }
-    removeLeftover(temp);
+    platform::removeLeftoverFile(temp);
 }
 
 }  // namespace
@@ -114,7 +93,7 @@ void writeJpegAsBitmap(const std::string& source, const std::string& target, boo
 void applyWallpaper(const std::string& sourcePath) {
     if (!platform::isExistingFile(sourcePath)) return;
     const std::string bitmap = wallpaperBmpPath();
-    removeLeftover(temporaryBeside(bitmap));
+    platform::removeLeftoverFile(temporaryBeside(bitmap));
     if (wallpaperCopiesFile(sourcePath)) {
         copyAsBitmap(sourcePath, bitmap);
     } else {

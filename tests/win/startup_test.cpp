@@ -35,10 +35,34 @@ class StartupServices : public wintest::WatchingServices {
 public:
     using WatchingServices::WatchingServices;
 
-    bool profileWrite(const std::string& file, const std::string& section, const std::string& key,
-                      const std::string& value) override {
-        if (failKeys.count(key)) return false;
-        return WatchingServices::profileWrite(file, section, key, value);
+    // The steps of writing the settings file through its temporary file.
+    enum class Step { None, Read, Create, Write, Flush, Close, Replace };
+
+    bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override {
+        if (failAt == Step::Read) return false;
+        return WatchingServices::readFile(path, data);
+    }
+    HANDLE createFile(const std::string& path) override {
+        if (failAt == Step::Create) return INVALID_HANDLE_VALUE;
+        return WatchingServices::createFile(path);
+    }
+    bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {
+        if (failAt == Step::Write) {
+            WatchingServices::writeFileAt(file, offset, data, size / 2);  // stops half-way
+            return false;
+        }
+        return WatchingServices::writeFileAt(file, offset, data, size);
+    }
+    bool flushFile(HANDLE file) override { return WatchingServices::flushFile(file) && failAt != Step::Flush; }
+    bool closeFile(HANDLE file) override { return WatchingServices::closeFile(file) && failAt != Step::Close; }
+    bool replaceFile(const std::string& from, const std::string& to) override {
+        if (failAt == Step::Replace) return false;
+        return WatchingServices::replaceFile(from, to);
+    }
+    // Stands for a code page without Cyrillic letters.
+    bool toAnsi(const std::string& utf8, std::string& ansi) override {
+        if (ansiLacksCyrillic && utf8.find("\xD0") != std::string::npos) return false;
+        return WatchingServices::toAnsi(utf8, ansi);
     }
     bool regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
                         const std::string& value, bool create, bool flush) override {
@@ -60,7 +84,8 @@ public:
         std::string key, name, value;
         bool create;
     };
-    std::set<std::string> failKeys;
+    Step failAt = Step::None;
+    bool ansiLacksCyrillic = false;
     bool runKeyWritable = true;
     std::vector<RunWrite> runWrites;
     std::vector<std::string> runDeletes;
@@ -237,21 +262,66 @@ TEST_F(Startup, SaveKeepsTheRestOfAnExistingFile) {
     EXPECT_NE(after.find("[Last]\r\nx=1\r\n"), std::string::npos) << after;
 }
 
-TEST_F(Startup, AFailedWriteStopsTheSaveAtThatKey) {
-    TForm1& f = start();
+TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
+    using Step = StartupServices::Step;
+    const std::string old = "; other program\r\n[Option]\r\nmin=5\r\n\r\n[Theirs]\r\nkey=value\r\n";
+    TForm1& f = start(old);
     f.CB_Autorun.setChecked(true);
-    services_.failKeys = {"min"};
-    try {
-        f.Pan_SaveClick(&f);
-        FAIL() << "the save went through";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini());
+    f.RxSpin_Min.setValue(44);
+    for (Step step : {Step::Read, Step::Create, Step::Write, Step::Flush, Step::Close, Step::Replace}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        services_.failAt = step;
+        try {
+            f.Pan_SaveClick(&f);
+            ADD_FAILURE() << "the save went through";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini());
+        }
+        EXPECT_EQ(readAll(ini()), old);
+        EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_TRUE(services_.runWrites.empty());  // the autorun entry is not touched
     }
-    const std::string written = readAll(ini());
-    EXPECT_NE(written.find("close=0\r\n"), std::string::npos);
-    EXPECT_EQ(written.find("min="), std::string::npos);
-    EXPECT_EQ(written.find("fpath="), std::string::npos);
-    EXPECT_TRUE(services_.runWrites.empty());  // the autorun entry is not touched
+    // A read-only file is not replaced either.
+    services_.failAt = Step::None;
+    SetFileAttributesW(platform::widen(ini()).c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_THROW(f.Pan_SaveClick(&f), std::runtime_error);
+    SetFileAttributesW(platform::widen(ini()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(readAll(ini()), old);
+
+    // A leftover temporary file, even a read-only one, does not stand in the way.
+    writeAll(ini() + ".tmp", "[Option]\r\nmin=1\r\n");
+    SetFileAttributesW(platform::widen(ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
+    f.Pan_SaveClick(&f);
+    const std::string saved = readAll(ini());
+    EXPECT_EQ(saved.rfind("; other program\r\n[Option]\r\nmin=44\r\nautorun=1\r\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("Selected=-1\r\n\r\n[Theirs]\r\nkey=value\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Startup, AFolderTheCodePageCannotHoldTurnsTheFileUnicode) {
+    services_.ansiLacksCyrillic = true;
+    const std::string folder = folder_.path() + "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE";  // Фото
+    ASSERT_TRUE(CreateDirectoryW(platform::widen(folder).c_str(), nullptr));
+    // An ANSI file with a letter of the code page in another program's section.
+    TForm1& f = start(std::string("[Theirs]\r\nname=caf\xE9\r\n[Option]\r\nmin=7\r\n"));
+    f.DLBox.setFolderText(folder);
+    f.Pan_SaveClick(&f);
+    const std::string bytes = readAll(ini());
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");  // UTF-16LE with its byte-order mark
+    // The system's profile reader gets every value back.
+    EXPECT_EQ(services_.profileRead(ini(), "Option", "fpath", ""), folder);
+    EXPECT_EQ(services_.profileRead(ini(), "Option", "min", ""), "7");
+    EXPECT_EQ(services_.profileRead(ini(), "Theirs", "name", ""), "caf\xC3\xA9");
+    form_.reset();
+    TForm1& again = start();
+    EXPECT_EQ(again.DLBox.folder(), folder);
+    EXPECT_TRUE(errors().empty());
+
+    // From then on it stays Unicode, even when every value would fit.
+    again.DLBox.setFolderText(folder_.path().substr(0, folder_.path().size() - 1));
+    again.Pan_SaveClick(&again);
+    EXPECT_EQ(readAll(ini()).substr(0, 2), "\xFF\xFE");
 }
 
 TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
@@ -263,7 +333,7 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
         wintest::mouse(f.Pan_Close.handle(), WM_LBUTTONUP, 10, 10);
     };
 
-    services_.failKeys = {"autorun"};
+    services_.failAt = StartupServices::Step::Write;
     SendMessageW(f.handle(), WM_CLOSE, 0, 0);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Unable to write to " + ini() + ".");
@@ -271,7 +341,7 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
     EXPECT_TRUE(f.visible());
 
     // The autorun key refuses: the file is written completely, the close abandoned.
-    services_.failKeys.clear();
+    services_.failAt = StartupServices::Step::None;
     services_.runKeyWritable = false;
     f.CB_Autorun.setChecked(true);
     clickClose();
