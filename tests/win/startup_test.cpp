@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -416,6 +418,78 @@ TEST_F(Startup, ApplySavesAndReadsBack) {
     EXPECT_TRUE(f.CB_ChangeTime.checked());
     // No existing file is selected: the periodic change stays stopped.
     EXPECT_FALSE(f.Timer2.enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The small file system scripts/full-disk.sh mounted, as a Windows path ending
+// in a backslash; empty when the tests run without it.
+std::string smallDisk() {
+    const char* unixPath = std::getenv("MURVANE_SMALL_DISK");
+    if (!unixPath || !*unixPath) return {};
+    std::string path = std::string("Z:") + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.back() != '\\') path += '\\';
+    return path;
+}
+
+// Writes to the file until the disk takes no more.
+void fillDisk(const std::string& path) {
+    HANDLE h = CreateFileW(platform::widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::vector<char> block(65536, 'x');
+    for (DWORD size = 65536; size > 0; size /= 2) {
+        DWORD written = 0;
+        while (WriteFile(h, block.data(), size, &written, nullptr) && written == size) {
+        }
+    }
+    CloseHandle(h);
+}
+
+TEST(SettingsOnAFullDisk, TheOldFileStaysWholeAndTheCloseIsAbandoned) {
+    const std::string folder = smallDisk();
+    if (folder.empty()) GTEST_SKIP() << "runs under scripts/full-disk.sh (ctest: win_tests_full_disk)";
+    const std::string ini = folder + "Murvane.ini";
+    // More than one 4 KB block, another program's section after ours.
+    std::string old = "[Option]\r\nautorun=0\r\nchange=0\r\nchangetime=0\r\nrandom=0\r\nhide=0\r\nclose=0\r\n"
+                      "min=20\r\nsec=60\r\n\r\n[Theirs]\r\n";
+    for (int i = 0; i < 200; ++i) old += "key" + std::to_string(i) + "=a value of another program\r\n";
+    writeAll(ini, old);
+    fillDisk(folder + "filler");
+
+    StartupServices services(folder + "murvane.exe");
+    platform::ScopedServices scoped(services);
+    wintest::KeepCurrentDirectory keepDirectory;
+    ui::Application app;
+    app.setTitle(kApplicationTitle);
+    {
+        TForm1 form;
+        app.setMainForm(form);
+        form.show();
+        form.RxSpin_Min.setValue(33);
+        SendMessageW(form.handle(), WM_CLOSE, 0, 0);
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, "Unable to write to " + ini + ".");
+        EXPECT_FALSE(app.terminated());
+        EXPECT_TRUE(form.visible());
+        EXPECT_EQ(readAll(ini), old);
+        EXPECT_EQ(GetFileAttributesW(platform::widen(ini + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+
+        // With room again, the close saves and ends the program.
+        DeleteFileW(platform::widen(folder + "filler").c_str());
+        SendMessageW(form.handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(services.boxes.size(), 1u);
+        EXPECT_TRUE(app.terminated());
+        const std::string saved = readAll(ini);
+        EXPECT_NE(saved.find("min=33\r\nsec=60\r\nfpath="), std::string::npos) << saved;
+        EXPECT_EQ(saved.substr(saved.find("\r\n\r\n[Theirs]\r\n")), old.substr(old.find("\r\n\r\n[Theirs]\r\n")));
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    DeleteFileW(platform::widen(ini).c_str());
 }
 
 }  // namespace
