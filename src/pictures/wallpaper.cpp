@@ -83,9 +83,13 @@ std::string wallpaperBmpPath() { return exePath() + "murvane.bmp"; }
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour) {
     std::vector<std::uint8_t> data;
     if (!services().readFile(source, data)) throw std::runtime_error("Cannot open file " + source);
-    ReplacingFileSink sink(target);
     ConvertOptions options;
     options.quantizeColour = quantizeColour;
+    // A bitmap the disk cannot take is refused at once, not after minutes of
+    // decoding; the new file is written beside the old one, so all of it must fit.
+    if (bitmapFileSize(data.data(), data.size(), options) > services().freeDiskSpace(exeFolder(target)))
+        throw std::runtime_error("Stream write error");
+    ReplacingFileSink sink(target);
     jpegToBmp(data.data(), data.size(), sink, options);
     sink.commit();
 }

@@ -23,6 +23,8 @@ public:
     long long failWriteAfterBytes = -1;  // the first write past this many bytes fails
     bool failReplace = false;
     bool copyStopsHalfWay = false;  // the copy writes half of the file, then fails
+    std::uint64_t freeSpace = UINT64_MAX;
+    std::vector<std::string> spaceAsked;
 
     std::vector<std::string> created;
     long long written = 0;
@@ -40,6 +42,10 @@ public:
     bool replaceFile(const std::string& from, const std::string& to) override {
         if (failReplace) return false;
         return RealServices::replaceFile(from, to);
+    }
+    std::uint64_t freeDiskSpace(const std::string& folder) override {
+        spaceAsked.push_back(folder);
+        return freeSpace;
     }
     bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override {
         if (!copyStopsHalfWay) return RealServices::copyFile(from, to, failIfExists);
@@ -277,6 +283,52 @@ TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
         EXPECT_EQ(readFile(bitmap), old);
         EXPECT_TRUE(services.wallpapers.empty());
         EXPECT_TRUE(services.registryWrites.empty());
+        expectOnlyBitmapBesideExe(true);
+    }
+}
+
+// A gray JPEG of a few blocks whose header declares 65500 x 65500 pixels: a
+// bitmap of 4.3 GB.
+std::string hugeGrayJpeg() {
+    std::string jpeg = makeJpeg(16, 16, 1);
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos) throw std::runtime_error("no start of frame");
+    jpeg.replace(frame + 5, 4, "\xFF\xDC\xFF\xDC");  // height, width
+    return jpeg;
+}
+
+TEST_F(PicturesWallpaper, ABitmapTheDiskCannotTakeIsRefusedAtOnce) {
+    const std::string old = makeBmp(4, 4);
+    const std::string source = pics.file("picture.jpg");
+    const std::uint64_t needed = 54 + 64 * 3 * 48;  // 64 x 48 in 24 bits
+    struct Case {
+        std::string jpeg;
+        std::uint64_t freeSpace;
+        bool fits;
+    };
+    const Case cases[] = {
+        {makeJpeg(64, 48), needed - 1, false},
+        {makeJpeg(64, 48), needed, true},
+        {hugeGrayJpeg(), std::uint64_t{1} << 30, false},  // 1 GiB free, 4.3 GB needed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freeSpace);
+        writeFile(bitmap, old);
+        writeFile(source, c.jpeg);
+        services = BreakingServices{};
+        services.exeFolder = exe.file("app") + "\\";
+        services.freeSpace = c.freeSpace;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(apply(source), c.fits ? "" : "Stream write error");
+        EXPECT_EQ(services.spaceAsked, std::vector<std::string>{services.exeFolder});
+        if (c.fits) {
+            EXPECT_EQ(readFile(bitmap).size(), needed);
+            continue;
+        }
+        EXPECT_LT(GetTickCount() - start, 2000u) << "refused before decoding";
+        EXPECT_TRUE(services.created.empty());
+        EXPECT_EQ(readFile(bitmap), old);
+        EXPECT_TRUE(services.wallpapers.empty());
         expectOnlyBitmapBesideExe(true);
     }
 }
