@@ -85,7 +85,11 @@ void IniFile::writeSection(const std::string& section, const ProfileEntries& ent
         stored = entries;
     }
     profile.encoding = encoding;
-    profile.text = updateProfileText(profile.text, section, stored);
+    try {
+        profile.text = updateProfileText(profile.text, section, stored);
+    } catch (const std::invalid_argument&) {
+        throw unable;  // a line break in a value (a folder name under Wine) would break the file
+    }
 
     TemporaryFile temp(path_ + ".tmp");
     const DWORD keep = attributes == INVALID_FILE_ATTRIBUTES
