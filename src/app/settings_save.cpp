@@ -3,21 +3,25 @@
 
 #include "platform/services.h"
 #include "settings/autorun.h"
+#include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
 
 void TForm1::Pan_SaveClick(ui::Component*) {
-    using settings::kSection;
+    using settings::integerText;
+    auto switchText = [](bool on) { return std::string(on ? "1" : "0"); };
 
-    IniFile->writeBool(kSection, "autorun", CB_Autorun.checked());
-    IniFile->writeBool(kSection, "change", CB_Change.checked());
-    IniFile->writeBool(kSection, "changetime", CB_ChangeTime.checked());
-    IniFile->writeBool(kSection, "random", CB_Random.checked());
-    IniFile->writeBool(kSection, "hide", CB_Hide.checked());
-    IniFile->writeBool(kSection, "close", CB_Close.checked());
-    IniFile->writeInteger(kSection, "min", RxSpin_Min.value());
-    IniFile->writeInteger(kSection, "sec", RxSpin_Sec.value());
-    IniFile->writeString(kSection, "fpath", DLBox.folder());
-    IniFile->writeInteger(kSection, "Selected", FLBox.itemIndex());
+    IniFile->writeSection(settings::kSection, {
+                                                  {"autorun", switchText(CB_Autorun.checked())},
+                                                  {"change", switchText(CB_Change.checked())},
+                                                  {"changetime", switchText(CB_ChangeTime.checked())},
+                                                  {"random", switchText(CB_Random.checked())},
+                                                  {"hide", switchText(CB_Hide.checked())},
+                                                  {"close", switchText(CB_Close.checked())},
+                                                  {"min", integerText(RxSpin_Min.value())},
+                                                  {"sec", integerText(RxSpin_Sec.value())},
+                                                  {"fpath", DLBox.folder()},
+                                                  {"Selected", integerText(FLBox.itemIndex())},
+                                              });
 
     settings::writeAutorun(CB_Autorun.checked());
 }

@@ -14,12 +14,14 @@ namespace {
 
 using platform::services;
 
+std::string temporaryBeside(const std::string& target) { return target + ".tmp"; }
+
 // The bitmap file as it is being written: a temporary file beside the target,
 // made at the first write (so a JPEG rejected by its header leaves no trace),
 // moved over the target by commit(), and removed if it never gets there.
 class ReplacingFileSink : public RandomAccessSink {
 public:
-    explicit ReplacingFileSink(std::string target) : target_(std::move(target)), temp_(target_ + ".tmp") {}
+    explicit ReplacingFileSink(std::string target) : target_(std::move(target)), temp_(temporaryBeside(target_)) {}
 
     ~ReplacingFileSink() override {
         if (file_ != INVALID_HANDLE_VALUE) services().closeFile(file_);
@@ -43,11 +45,7 @@ public:
         HANDLE file = file_;
         file_ = INVALID_HANDLE_VALUE;
         if (!services().closeFile(file)) throw std::runtime_error("Stream write error");
-        // A read-only bitmap is not to be overwritten, just as it could not be
-        // opened for writing; the system's move does not refuse it everywhere.
-        const DWORD attributes = services().fileAttributes(target_);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) throw cannotCreate();
-        if (!services().replaceFile(temp_, target_)) throw cannotCreate();
+        if (!platform::moveOverFile(temp_, target_)) throw cannotCreate();
         committed_ = true;
     }
 
@@ -61,6 +59,20 @@ private:
     bool committed_ = false;
 };
 
+// The copy branch: the source is copied beside the bitmap and moved over it
+// only once complete. Failures go unreported: the system is then pointed at
+// whatever bitmap is already there.
+void copyAsBitmap(const std::string& source, const std::string& target) {
+    const std::string temp = temporaryBeside(target);
+    if (services().copyFile(source, temp, false)) {
+        // The copy takes over the source's attributes; a read-only one would
+        // block every later wallpaper.
+        services().setFileAttributes(temp, FILE_ATTRIBUTE_NORMAL);
+        if (platform::moveOverFile(temp, target)) return;
+    }
+    platform::removeLeftoverFile(temp);
+}
+
 }  // namespace
 
 std::string exePath() { return files::exeFolder(services().exeFileName()); }
@@ -70,9 +82,13 @@ std::string wallpaperBmpPath() { return exePath() + "murvane.bmp"; }
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour) {
     std::vector<std::uint8_t> data;
     if (!services().readFile(source, data)) throw std::runtime_error("Cannot open file " + source);
-    ReplacingFileSink sink(target);
     ConvertOptions options;
     options.quantizeColour = quantizeColour;
+    // A bitmap the disk cannot take is refused at once, not after minutes of
+    // decoding; the new file is written beside the old one, so all of it must fit.
+    if (bitmapFileSize(data.data(), data.size(), options) > services().freeDiskSpace(files::exeFolder(target)))
+        throw std::runtime_error("Stream write error");
+    ReplacingFileSink sink(target);
     jpegToBmp(data.data(), data.size(), sink, options);
     sink.commit();
 }
@@ -80,17 +96,9 @@ void writeJpegAsBitmap(const std::string& source, const std::string& target, boo
 void applyWallpaper(const std::string& sourcePath) {
     if (!platform::isExistingFile(sourcePath)) return;
     const std::string bitmap = wallpaperBmpPath();
+    platform::removeLeftoverFile(temporaryBeside(bitmap));
     if (wallpaperCopiesFile(sourcePath)) {
-        // A failed copy goes unreported: the system is then pointed at whatever
-        // bitmap is already there. The copy takes over the source's attributes;
-        // a read-only one would block every later wallpaper, so it is cleared.
-        if (services().copyFile(sourcePath, bitmap, false)) {
-            const DWORD attributes = services().fileAttributes(bitmap);
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-                const DWORD writable = attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
-                services().setFileAttributes(bitmap, writable ? writable : FILE_ATTRIBUTE_NORMAL);
-            }
-        }
+        copyAsBitmap(sourcePath, bitmap);
     } else {
         writeJpegAsBitmap(sourcePath, bitmap, services().displayBitsPerPixel() <= 8);
     }

@@ -52,6 +52,20 @@ bool isExistingFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+void removeLeftoverFile(const std::string& path) {
+    const DWORD attributes = services().fileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+        services().setFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
+    services().deleteFile(path);
+}
+
+bool moveOverFile(const std::string& temp, const std::string& target) {
+    const DWORD attributes = services().fileAttributes(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    return services().replaceFile(temp, target);
+}
+
 ScopedServices::ScopedServices(Services& replacement) : previous_(current) {
     current = &replacement;
 }
@@ -139,12 +153,6 @@ std::string RealServices::profileRead(const std::string& file, const std::string
     DWORD n = GetPrivateProfileStringW(widen(section).c_str(), widen(key).c_str(), widen(defaultValue).c_str(),
                                        buffer, 2048, widen(file).c_str());
     return narrow(buffer, static_cast<int>(n));
-}
-
-bool RealServices::profileWrite(const std::string& file, const std::string& section, const std::string& key,
-                                const std::string& value) {
-    return WritePrivateProfileStringW(widen(section).c_str(), widen(key).c_str(), widen(value).c_str(),
-                                      widen(file).c_str()) != FALSE;
 }
 
 bool RealServices::copyFile(const std::string& from, const std::string& to, bool failIfExists) {
@@ -236,12 +244,49 @@ bool RealServices::closeFile(HANDLE file) {
 }
 
 bool RealServices::replaceFile(const std::string& from, const std::string& to) {
-    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
            FALSE;
 }
 
 bool RealServices::deleteFile(const std::string& path) {
     return DeleteFileW(widen(path).c_str()) != FALSE;
+}
+
+bool RealServices::flushFile(HANDLE file) {
+    return FlushFileBuffers(file) != FALSE;
+}
+
+std::uint64_t RealServices::freeDiskSpace(const std::string& folder) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(widen(folder).c_str(), &available, nullptr, nullptr)) return UINT64_MAX;
+    return available.QuadPart;
+}
+
+bool RealServices::toAnsi(const std::string& utf8, std::string& ansi) {
+    const std::wstring wide = widen(utf8);
+    ansi.clear();
+    if (wide.empty()) return true;
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8) {
+        ansi = utf8;
+        return true;
+    }
+    const int length = static_cast<int>(wide.size());
+    BOOL lossy = FALSE;
+    const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &lossy);
+    if (n <= 0 || lossy) return false;
+    ansi.resize(static_cast<std::size_t>(n));
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, ansi.data(), n, nullptr, &lossy);
+    return !lossy;
+}
+
+std::string RealServices::fromAnsi(const std::string& ansi) {
+    if (ansi.empty()) return {};
+    const int length = static_cast<int>(ansi.size());
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), n);
+    return narrow(wide);
 }
 
 DWORD RealServices::logicalDrives() {

@@ -68,13 +68,10 @@ public:
     virtual bool regReadString(RegRoot root, const std::string& key, const std::string& name,
                                std::string& value) = 0;
 
-    // --- settings file (Windows profile functions) ---
+    // --- settings file (read with the Windows profile functions, written whole) ---
     // At most 2047 characters of the value; the default when file, section or key is missing.
     virtual std::string profileRead(const std::string& file, const std::string& section,
                                     const std::string& key, const std::string& defaultValue) = 0;
-    // False when the write did not reach the file.
-    virtual bool profileWrite(const std::string& file, const std::string& section,
-                              const std::string& key, const std::string& value) = 0;
 
     // --- files and folders ---
     virtual bool copyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
@@ -94,9 +91,18 @@ public:
     // Writes size bytes at offset; false unless all of them were written.
     virtual bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) = 0;
     virtual bool closeFile(HANDLE file) = 0;
-    // MoveFileEx with MOVEFILE_REPLACE_EXISTING: the destination is replaced whole or not at all.
+    // MoveFileEx with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: the destination is
+    // replaced whole or not at all.
     virtual bool replaceFile(const std::string& from, const std::string& to) = 0;
     virtual bool deleteFile(const std::string& path) = 0;
+    // FlushFileBuffers: false when the written data did not reach the disk.
+    virtual bool flushFile(HANDLE file) = 0;
+    // Bytes this user may still write on the volume of the folder; UINT64_MAX when unknown.
+    virtual std::uint64_t freeDiskSpace(const std::string& folder) = 0;
+    // The text in the system's ANSI code page; false when a character has no exact form there.
+    virtual bool toAnsi(const std::string& utf8, std::string& ansi) = 0;
+    // ANSI code page text as UTF-8.
+    virtual std::string fromAnsi(const std::string& ansi) = 0;
 
     // --- drives ---
     virtual DWORD logicalDrives() = 0;                        // bit 0 = A:
@@ -128,8 +134,6 @@ public:
                        std::string& value) override;
     std::string profileRead(const std::string& file, const std::string& section,
                             const std::string& key, const std::string& defaultValue) override;
-    bool profileWrite(const std::string& file, const std::string& section,
-                      const std::string& key, const std::string& value) override;
     bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override;
     std::vector<FoundFile> findFiles(const std::string& pattern) override;
     std::string currentDirectory() override;
@@ -142,6 +146,10 @@ public:
     bool closeFile(HANDLE file) override;
     bool replaceFile(const std::string& from, const std::string& to) override;
     bool deleteFile(const std::string& path) override;
+    bool flushFile(HANDLE file) override;
+    std::uint64_t freeDiskSpace(const std::string& folder) override;
+    bool toAnsi(const std::string& utf8, std::string& ansi) override;
+    std::string fromAnsi(const std::string& ansi) override;
     DWORD logicalDrives() override;
     UINT driveType(const std::string& root) override;
     std::string volumeLabel(const std::string& root) override;
@@ -154,6 +162,16 @@ public:
 // Whether path names an existing file (a folder does not count), as the
 // services in force see it.
 bool isExistingFile(const std::string& path);
+
+// Files replaced through a temporary file beside them, as the services in
+// force see them.
+// Removes a file left behind by an earlier run (killed half-way, or made
+// read-only by someone else), clearing its attributes first.
+void removeLeftoverFile(const std::string& path);
+// Moves a finished temporary file over the target. A read-only target is not
+// overwritten, as it could not be opened for writing (the system's move does
+// not refuse it everywhere). False when the target is left as it was.
+bool moveOverFile(const std::string& temp, const std::string& target);
 
 // The services in force: the real ones unless a test installed its own.
 Services& services();

@@ -4,8 +4,53 @@
 #include "settings/core/integer_text.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace settings {
+namespace {
+
+// The temporary file while it is written: closed and removed unless it was
+// moved over the settings file.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {
+        platform::removeLeftoverFile(path_);
+        handle_ = platform::services().createFile(path_);
+        open_ = handle_ != INVALID_HANDLE_VALUE;
+    }
+    ~TemporaryFile() {
+        close();
+        if (!moved_ && handle_ != INVALID_HANDLE_VALUE) platform::services().deleteFile(path_);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool opened() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+    // Writes, flushes and closes; then moves the file over target.
+    bool commit(const std::string& bytes, DWORD attributes, const std::string& target) {
+        platform::Services& sys = platform::services();
+        if (!sys.writeFileAt(handle_, 0, bytes.data(), bytes.size()) || !sys.flushFile(handle_) || !close())
+            return false;
+        if (attributes != FILE_ATTRIBUTE_NORMAL) sys.setFileAttributes(path_, attributes);
+        moved_ = platform::moveOverFile(path_, target);
+        return moved_;
+    }
+
+private:
+    bool close() {
+        if (!open_) return true;
+        open_ = false;
+        return platform::services().closeFile(handle_);
+    }
+
+    std::string path_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    bool open_ = false;
+    bool moved_ = false;
+};
+
+}  // namespace
 
 std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const {
     return platform::services().profileRead(path_, section, key, def);
@@ -19,18 +64,39 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) const {
-    if (!platform::services().profileWrite(path_, section, key, value)) {
-        throw std::runtime_error("Unable to write to " + path_);
+void IniFile::writeSection(const std::string& section, const ProfileEntries& entries) const {
+    platform::Services& sys = platform::services();
+    const std::runtime_error unable("Unable to write to " + path_);
+
+    // The file as it is; one that exists but cannot be read cannot be kept.
+    const DWORD attributes = sys.fileAttributes(path_);
+    std::vector<std::uint8_t> old;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !sys.readFile(path_, old)) throw unable;
+    ProfileText profile = decodeProfile(std::string(old.begin(), old.end()));
+
+    ProfileEntries stored = entries;
+    bool fitAnsi = true;
+    if (profile.encoding == ProfileEncoding::Ansi) {
+        for (auto& [key, value] : stored) fitAnsi = fitAnsi && sys.toAnsi(key, key) && sys.toAnsi(value, value);
     }
-}
+    const ProfileEncoding encoding = encodingForSave(profile.encoding, fitAnsi);
+    if (profile.encoding == ProfileEncoding::Ansi && encoding != ProfileEncoding::Ansi) {
+        profile.text = sys.fromAnsi(profile.text);
+        stored = entries;
+    }
+    profile.encoding = encoding;
+    try {
+        profile.text = updateProfileText(profile.text, section, stored);
+    } catch (const std::invalid_argument&) {
+        throw unable;  // a line break in a value (a folder name under Wine) would break the file
+    }
 
-void IniFile::writeInteger(const std::string& section, const std::string& key, std::int64_t value) const {
-    writeString(section, key, integerText(value));
-}
-
-void IniFile::writeBool(const std::string& section, const std::string& key, bool value) const {
-    writeString(section, key, value ? "1" : "0");
+    TemporaryFile temp(path_ + ".tmp");
+    const DWORD keep = attributes == INVALID_FILE_ATTRIBUTES
+                           ? FILE_ATTRIBUTE_NORMAL
+                           : attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    if (!temp.opened() || !temp.commit(encodeProfile(profile), keep ? keep : FILE_ATTRIBUTE_NORMAL, path_))
+        throw unable;
 }
 
 }  // namespace settings

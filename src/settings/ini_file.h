@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/core/profile_text.h"
+
 namespace settings {
 
 inline constexpr const char* kSection = "Option";
@@ -25,11 +27,14 @@ public:
     // On when the stored integer is not 0; the default when it is not an integer.
     bool readBool(const std::string& section, const std::string& key, bool def) const;
 
-    // Each write reaches the file at once; a failed one raises
-    // "Unable to write to <path>".
-    void writeString(const std::string& section, const std::string& key, const std::string& value) const;
-    void writeInteger(const std::string& section, const std::string& key, std::int64_t value) const;
-    void writeBool(const std::string& section, const std::string& key, bool value) const;
+    // Sets the keys of entries in the section, in that order, with one
+    // replacement of the whole file: the new file is built in memory (every
+    // other line kept as it was), written to a temporary file beside it and
+    // flushed, and only then moved over the old one. Any failure raises
+    // "Unable to write to <path>" and leaves the old file as it was.
+    // The file stays in the ANSI code page while every value fits it, and is
+    // written as UTF-16 (which the profile reader reads) once one does not.
+    void writeSection(const std::string& section, const ProfileEntries& entries) const;
 
 private:
     std::string path_;

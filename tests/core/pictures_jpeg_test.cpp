@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <new>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -545,18 +548,18 @@ TEST(ReadJpegInfo, ReportsTheHeader) {
 
 std::uint32_t infoField(const pictures::PreviewImage& p, std::size_t at) { return le32(p.info, at); }
 
-TEST(JpegPreview, DecodesAtTheSmallestScaleCoveringTheBox) {
+TEST(JpegPreview, DecodesAtTheSmallestScaleCoveringTheBoxIntoTheShownSize) {
     struct Case {
         int width, height, components;
-        int dibWidth, dibHeight;  // expected decoded size
-        unsigned scaleNum;        // expected scale, in eighths
+        int dibWidth, dibHeight;  // expected: the size the picture is shown at
+        unsigned scaleNum;        // expected decoding scale, in eighths
     };
     const Case cases[] = {
         {1600, 1200, 3, 200, 150, 1},  // exactly 1/8
-        {300, 200, 3, 225, 150, 6},    // shown 200 x 132; 5/8 would be 188 wide
+        {300, 200, 3, 200, 132, 6},    // shown 200 x 132; 5/8 would be 188 wide
         {100, 80, 3, 100, 80, 8},      // fits the box: full size
-        {640, 480, 1, 240, 180, 3},    // gray: 2/8 would be 160 x 120
-        {201, 1, 3, 201, 1, 8},        // shown 200 x 0: only full size is 200 wide
+        {640, 480, 1, 200, 150, 3},    // gray: 2/8 would be 160 x 120
+        {201, 1, 3, 200, 1, 8},        // shown 200 x 0: only full size is 200 wide; one row is kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -576,22 +579,97 @@ TEST(JpegPreview, DecodesAtTheSmallestScaleCoveringTheBox) {
         const std::size_t stride = (static_cast<std::size_t>(c.dibWidth) * 3 + 3) / 4 * 4;
         ASSERT_EQ(p.bits.size(), stride * c.dibHeight);
 
-        // Same pixels as libjpeg at that scale, gray spread over blue, green, red.
+        // Each pixel is one of libjpeg's at that scale from the part of the
+        // picture it stands for, gray spread over blue, green, red.
         const Decoded ref = referenceDecode(jpeg, [&](jpeg_decompress_struct& d) {
             d.scale_num = c.scaleNum;
             d.scale_denom = 8;
         });
-        ASSERT_EQ(ref.width, static_cast<unsigned>(c.dibWidth));
-        for (unsigned y = 0; y < ref.height; ++y)
-            for (unsigned x = 0; x < ref.width; ++x) {
-                const std::uint8_t* bgr = &p.bits[(ref.height - 1 - y) * stride + x * 3];
-                const std::uint8_t* s = &ref.samples[(y * ref.width + x) * ref.components];
-                const std::array<std::uint8_t, 3> expected =
-                    ref.components == 1 ? std::array<std::uint8_t, 3>{s[0], s[0], s[0]}
-                                        : std::array<std::uint8_t, 3>{s[2], s[1], s[0]};
-                ASSERT_EQ((std::array<std::uint8_t, 3>{bgr[0], bgr[1], bgr[2]}), expected) << x << "," << y;
+        auto refPixel = [&](unsigned x, unsigned y) {
+            const std::uint8_t* s = &ref.samples[(y * ref.width + x) * ref.components];
+            return ref.components == 1 ? std::array<std::uint8_t, 3>{s[0], s[0], s[0]}
+                                       : std::array<std::uint8_t, 3>{s[2], s[1], s[0]};
+        };
+        const auto w = static_cast<unsigned>(c.dibWidth), h = static_cast<unsigned>(c.dibHeight);
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x) {
+                const std::uint8_t* bgr = &p.bits[(h - 1 - y) * stride + x * 3];
+                bool found = false;
+                for (unsigned sy = y * ref.height / h; sy < ((y + 1) * ref.height + h - 1) / h && !found; ++sy)
+                    for (unsigned sx = x * ref.width / w; sx < ((x + 1) * ref.width + w - 1) / w && !found; ++sx)
+                        found = refPixel(sx, sy) == std::array<std::uint8_t, 3>{bgr[0], bgr[1], bgr[2]};
+                ASSERT_TRUE(found) << x << "," << y;
             }
     }
+}
+
+// A JPEG whose header declares a picture of width x height, though its data
+// holds only a few blocks: libjpeg fills the rest in.
+Bytes hugeHeader(std::uint16_t width, std::uint16_t height, int components) {
+    Bytes jpeg = encode(pattern(16, 16, components));
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // baseline start of frame: length, precision, height, width
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no start of frame";
+    return jpeg;
+}
+
+// Counts what operator new hands out while a Counting object lives.
+std::atomic<bool> gCounting{false};
+std::atomic<std::size_t> gLive{0}, gPeak{0};
+
+struct Counting {
+    Counting() {
+        gLive = 0;
+        gPeak = 0;
+        gCounting = true;
+    }
+    ~Counting() { gCounting = false; }
+    std::size_t peak() const { return gPeak; }
+};
+
+TEST(JpegPreview, AHugeDeclaredPictureIsPreviewedInLittleMemory) {
+    for (int components : {3, 1}) {
+        SCOPED_TRACE(components);
+        const Bytes jpeg = hugeHeader(65500, 65500, components);
+        ASSERT_LT(jpeg.size(), 2000u);
+        std::size_t peak = 0;
+        pictures::PreviewImage p;
+        {
+            Counting counting;
+            p = pictures::decodeJpegPreview(jpeg.data(), jpeg.size());
+            peak = counting.peak();
+        }
+        EXPECT_EQ(p.width, 65500);
+        EXPECT_EQ(p.height, 65500);
+        EXPECT_EQ(p.dibWidth, 150);  // a square is shown 150 x 150
+        EXPECT_EQ(p.dibHeight, 150);
+        // The shown picture (67 500 bytes) and a row or two of the 1/8 scale;
+        // not the 200 MB of the whole 8188 x 8188 picture at that scale.
+        EXPECT_LT(peak, std::size_t{1} << 20);
+    }
+}
+
+TEST(JpegConvert, TheBitmapSizeIsKnownFromTheHeader) {
+    // A gray picture gets a colour table and one byte a pixel; rows of four bytes.
+    EXPECT_EQ(pictures::bitmapFileSize(hugeHeader(65500, 65500, 1).data(), hugeHeader(65500, 65500, 1).size()),
+              14u + 40u + 1024u + std::uint64_t{65500} * 65500);
+    const Bytes colour = hugeHeader(1001, 3, 3);
+    EXPECT_EQ(pictures::bitmapFileSize(colour.data(), colour.size()), 54u + 3004u * 3);
+    pictures::ConvertOptions palette;
+    palette.quantizeColour = true;
+    EXPECT_EQ(pictures::bitmapFileSize(colour.data(), colour.size(), palette), 54u + 1024u + 1004u * 3);
+    // Too big for a bitmap file at all.
+    const Bytes tooBig = hugeHeader(65500, 65500, 3);
+    EXPECT_THROW(pictures::bitmapFileSize(tooBig.data(), tooBig.size()), pictures::PictureTooLarge);
+    const Bytes notJpeg = {'B', 'M', 0, 0};
+    EXPECT_THROW(pictures::bitmapFileSize(notJpeg.data(), notJpeg.size()), pictures::JpegError);
 }
 
 TEST(JpegPreview, CmykPreviewIsRgb) {
@@ -612,3 +690,36 @@ TEST(JpegPreview, CmykPreviewIsRgb) {
 }
 
 }  // namespace
+
+// Counts the bytes handed out while a test asks for it (see Counting above).
+// Each block carries its size in front of it.
+namespace {
+constexpr std::size_t kCountHeader = alignof(std::max_align_t);
+
+void* countedNew(std::size_t size) {
+    void* block = std::malloc(size + kCountHeader);
+    if (!block) throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    if (gCounting) {
+        const std::size_t live = gLive += size;
+        std::size_t peak = gPeak;
+        while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+        }
+    }
+    return static_cast<char*>(block) + kCountHeader;
+}
+
+void countedDelete(void* p) noexcept {
+    if (!p) return;
+    void* block = static_cast<char*>(p) - kCountHeader;
+    if (gCounting) gLive -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedNew(size); }
+void* operator new[](std::size_t size) { return countedNew(size); }
+void operator delete(void* p) noexcept { countedDelete(p); }
+void operator delete[](void* p) noexcept { countedDelete(p); }
+void operator delete(void* p, std::size_t) noexcept { countedDelete(p); }
+void operator delete[](void* p, std::size_t) noexcept { countedDelete(p); }

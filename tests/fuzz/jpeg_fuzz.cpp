@@ -30,10 +30,12 @@ private:
     std::uint64_t written_ = 0;
 };
 
-// Pictures with more pixels than this are skipped: decoding them is correct
-// but slow and would starve the fuzzer. A megapixel still spans several
-// output bands.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 20;
+// The conversion writes the whole bitmap, so pictures with more pixels than
+// this skip it (decoding them is correct but slow and would starve the
+// fuzzer); a megapixel still spans several output bands. The size check from
+// the header and the preview, which scales rows down as they come, take every
+// picture, however large it says it is.
+constexpr std::uint64_t kMaxConvertedPixels = std::uint64_t{1} << 20;
 
 }  // namespace
 
@@ -49,23 +51,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pictures::JpegError&) {
         return 0;
     }
-    if (std::uint64_t{info.width} * info.height > kMaxPixels) return 0;
 
     for (const bool quantize : {false, true}) {
         if (quantize && info.components != 3) continue;  // only colour has a quantized form
+        pictures::ConvertOptions options;
+        options.quantizeColour = quantize;
+        std::uint64_t planned = 0;
+        try {
+            planned = pictures::bitmapFileSize(data, size, options);
+        } catch (const pictures::JpegError&) {
+        } catch (const pictures::PictureTooLarge&) {
+        }
+        if (std::uint64_t{info.width} * info.height > kMaxConvertedPixels) continue;
         try {
             CheckingSink sink;
-            pictures::ConvertOptions options;
-            options.quantizeColour = quantize;
             const pictures::ConvertResult result = pictures::jpegToBmp(data, size, sink, options);
-            // Every byte of the announced file is written exactly once.
-            if (sink.written() != result.fileSize || sink.announced() != result.fileSize) __builtin_trap();
+            // Every byte of the announced file is written exactly once, and the
+            // header told its size beforehand.
+            if (sink.written() != result.fileSize || sink.announced() != result.fileSize ||
+                planned != result.fileSize)
+                __builtin_trap();
         } catch (const pictures::JpegError&) {
         } catch (const pictures::PictureTooLarge&) {
         }
     }
     try {
         const pictures::PreviewImage preview = pictures::decodeJpegPreview(data, size);
+        // Never more than the box, whatever the picture says.
+        if (preview.dibWidth < 1 || preview.dibWidth > 200 || preview.dibHeight < 1 ||
+            preview.dibHeight > 150)
+            __builtin_trap();
         if (preview.bits.size() != static_cast<std::size_t>((preview.dibWidth * 3 + 3) / 4 * 4) *
                                        static_cast<std::size_t>(preview.dibHeight))
             __builtin_trap();

@@ -56,10 +56,9 @@ private:
 class SaveBreakingServices : public wintest::WatchingServices {
 public:
     using WatchingServices::WatchingServices;
-    bool profileWrite(const std::string& file, const std::string& section, const std::string& key,
-                      const std::string& value) override {
+    bool replaceFile(const std::string& from, const std::string& to) override {
         if (writesFail) return false;
-        return WatchingServices::profileWrite(file, section, key, value);
+        return WatchingServices::replaceFile(from, to);
     }
     bool writesFail = false;
 };

@@ -22,6 +22,9 @@ public:
     bool failCreate = false;
     long long failWriteAfterBytes = -1;  // the first write past this many bytes fails
     bool failReplace = false;
+    bool copyStopsHalfWay = false;  // the copy writes half of the file, then fails
+    std::uint64_t freeSpace = UINT64_MAX;
+    std::vector<std::string> spaceAsked;
 
     std::vector<std::string> created;
     long long written = 0;
@@ -39,6 +42,16 @@ public:
     bool replaceFile(const std::string& from, const std::string& to) override {
         if (failReplace) return false;
         return RealServices::replaceFile(from, to);
+    }
+    std::uint64_t freeDiskSpace(const std::string& folder) override {
+        spaceAsked.push_back(folder);
+        return freeSpace;
+    }
+    bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override {
+        if (!copyStopsHalfWay) return RealServices::copyFile(from, to, failIfExists);
+        const std::string whole = pictures_test::readFile(from);
+        writeFile(to, whole.substr(0, whole.size() / 2));
+        return false;
     }
 };
 
@@ -188,6 +201,53 @@ TEST_F(PicturesWallpaper, FailedCopyStillPointsTheSystemAtTheBitmap) {
     EXPECT_EQ(services.registryWrites.size(), 2u);
 }
 
+TEST_F(PicturesWallpaper, CopyThatStopsHalfWayLeavesTheOldBitmapWhole) {
+    writeFile(bitmap, makeBmp(4, 4));
+    const std::string source = pics.file("stick.bmp");
+    writeFile(source, makeBmp(40, 40));
+    services.copyStopsHalfWay = true;
+    EXPECT_EQ(apply(source), "");  // the copy's failures stay silent
+    EXPECT_EQ(readFile(bitmap), makeBmp(4, 4));
+    EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
+    expectOnlyBitmapBesideExe(true);
+}
+
+TEST_F(PicturesWallpaper, LeftoverTemporaryBitmapIsRemovedFirst) {
+    // Left by a killed run, or made read-only by someone else; either way the
+    // next apply removes it and the new bitmap has normal attributes.
+    const std::string leftover = bitmap + ".tmp";
+    struct Case {
+        const char* name;
+        std::string content;
+        DWORD attributes;
+        std::string expectedMessage;
+    };
+    const Case cases[] = {
+        {"picture.jpg", makeJpeg(10, 10), FILE_ATTRIBUTE_READONLY, ""},
+        {"picture.bmp", makeBmp(3, 3), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, ""},
+        {"picture.jpg", makeJpeg(10, 10), FILE_ATTRIBUTE_NORMAL, ""},
+        // Removed even when the picture itself is then refused.
+        {"broken.jpg", "not a picture", FILE_ATTRIBUTE_READONLY, "JPEG error #" + std::to_string(JERR_NO_SOI)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.attributes));
+        DeleteFileW(widen(bitmap).c_str());
+        writeFile(leftover, "half a bitmap from before");
+        setAttributes(leftover, c.attributes);
+        const std::string source = pics.file(c.name);
+        writeFile(source, c.content);
+        EXPECT_EQ(apply(source), c.expectedMessage);
+        expectOnlyBitmapBesideExe(c.expectedMessage.empty());
+        if (c.expectedMessage.empty()) {
+            EXPECT_EQ(GetFileAttributesW(widen(bitmap).c_str()) &
+                          (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                      0u);
+            // ... so the next apply goes through too.
+            EXPECT_EQ(apply(source), "");
+        }
+    }
+}
+
 TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
     const std::string old = makeBmp(4, 4);
     const std::string good = makeJpeg(64, 48);
@@ -223,6 +283,52 @@ TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
         EXPECT_EQ(readFile(bitmap), old);
         EXPECT_TRUE(services.wallpapers.empty());
         EXPECT_TRUE(services.registryWrites.empty());
+        expectOnlyBitmapBesideExe(true);
+    }
+}
+
+// A gray JPEG of a few blocks whose header declares 65500 x 65500 pixels: a
+// bitmap of 4.3 GB.
+std::string hugeGrayJpeg() {
+    std::string jpeg = makeJpeg(16, 16, 1);
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos) throw std::runtime_error("no start of frame");
+    jpeg.replace(frame + 5, 4, "\xFF\xDC\xFF\xDC");  // height, width
+    return jpeg;
+}
+
+TEST_F(PicturesWallpaper, ABitmapTheDiskCannotTakeIsRefusedAtOnce) {
+    const std::string old = makeBmp(4, 4);
+    const std::string source = pics.file("picture.jpg");
+    const std::uint64_t needed = 54 + 64 * 3 * 48;  // 64 x 48 in 24 bits
+    struct Case {
+        std::string jpeg;
+        std::uint64_t freeSpace;
+        bool fits;
+    };
+    const Case cases[] = {
+        {makeJpeg(64, 48), needed - 1, false},
+        {makeJpeg(64, 48), needed, true},
+        {hugeGrayJpeg(), std::uint64_t{1} << 30, false},  // 1 GiB free, 4.3 GB needed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freeSpace);
+        writeFile(bitmap, old);
+        writeFile(source, c.jpeg);
+        services = BreakingServices{};
+        services.exeFolder = exe.file("app") + "\\";
+        services.freeSpace = c.freeSpace;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(apply(source), c.fits ? "" : "Stream write error");
+        EXPECT_EQ(services.spaceAsked, std::vector<std::string>{services.exeFolder});
+        if (c.fits) {
+            EXPECT_EQ(readFile(bitmap).size(), needed);
+            continue;
+        }
+        EXPECT_LT(GetTickCount() - start, 2000u) << "refused before decoding";
+        EXPECT_TRUE(services.created.empty());
+        EXPECT_EQ(readFile(bitmap), old);
+        EXPECT_TRUE(services.wallpapers.empty());
         expectOnlyBitmapBesideExe(true);
     }
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -37,13 +39,37 @@ class StartupServices : public wintest::RunKeyServices {
 public:
     using RunKeyServices::RunKeyServices;
 
-    bool profileWrite(const std::string& file, const std::string& section, const std::string& key,
-                      const std::string& value) override {
-        if (failKeys.count(key)) return false;
-        return RunKeyServices::profileWrite(file, section, key, value);
-    }
+    // The steps of writing the settings file through its temporary file.
+    enum class Step { None, Read, Create, Write, Flush, Close, Replace };
 
-    std::set<std::string> failKeys;
+    bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override {
+        if (failAt == Step::Read) return false;
+        return WatchingServices::readFile(path, data);
+    }
+    HANDLE createFile(const std::string& path) override {
+        if (failAt == Step::Create) return INVALID_HANDLE_VALUE;
+        return WatchingServices::createFile(path);
+    }
+    bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {
+        if (failAt == Step::Write) {
+            WatchingServices::writeFileAt(file, offset, data, size / 2);  // stops half-way
+            return false;
+        }
+        return WatchingServices::writeFileAt(file, offset, data, size);
+    }
+    bool flushFile(HANDLE file) override { return WatchingServices::flushFile(file) && failAt != Step::Flush; }
+    bool closeFile(HANDLE file) override { return WatchingServices::closeFile(file) && failAt != Step::Close; }
+    bool replaceFile(const std::string& from, const std::string& to) override {
+        if (failAt == Step::Replace) return false;
+        return WatchingServices::replaceFile(from, to);
+    }
+    // Stands for a code page without Cyrillic letters.
+    bool toAnsi(const std::string& utf8, std::string& ansi) override {
+        if (ansiLacksCyrillic && utf8.find("\xD0") != std::string::npos) return false;
+        return WatchingServices::toAnsi(utf8, ansi);
+    }
+    Step failAt = Step::None;
+    bool ansiLacksCyrillic = false;
 };
 
 class Startup : public ::testing::Test {
@@ -257,23 +283,68 @@ TEST_F(Startup, SaveKeepsTheRestOfAnExistingFile) {
     EXPECT_NE(after.find("[Last]\r\nx=1\r\n"), std::string::npos) << after;
 }
 
-TEST_F(Startup, AFailedWriteStopsTheSaveAtThatKey) {
-    TForm1& f = start();
+TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
+    using Step = StartupServices::Step;
+    const std::string old = "; other program\r\n[Option]\r\nmin=5\r\n\r\n[Theirs]\r\nkey=value\r\n";
+    TForm1& f = start(old);
     f.CB_Autorun.setChecked(true);
-    services_.failKeys = {"min"};
-    try {
-        f.Pan_SaveClick(&f);
-        FAIL() << "the save went through";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini());
+    f.RxSpin_Min.setValue(44);
+    for (Step step : {Step::Read, Step::Create, Step::Write, Step::Flush, Step::Close, Step::Replace}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        services_.failAt = step;
+        try {
+            f.Pan_SaveClick(&f);
+            ADD_FAILURE() << "the save went through";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini());
+        }
+        EXPECT_EQ(readAll(ini()), old);
+        EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+        // The autorun entry is not touched.
+        EXPECT_TRUE(services_.machine.calls.empty());
+        EXPECT_TRUE(services_.user.calls.empty());
     }
-    const std::string written = readAll(ini());
-    EXPECT_NE(written.find("close=0\r\n"), std::string::npos);
-    EXPECT_EQ(written.find("min="), std::string::npos);
-    EXPECT_EQ(written.find("fpath="), std::string::npos);
-    // The autorun entry is not touched.
-    EXPECT_TRUE(services_.machine.calls.empty());
-    EXPECT_TRUE(services_.user.calls.empty());
+    // A read-only file is not replaced either.
+    services_.failAt = Step::None;
+    SetFileAttributesW(platform::widen(ini()).c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_THROW(f.Pan_SaveClick(&f), std::runtime_error);
+    SetFileAttributesW(platform::widen(ini()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(readAll(ini()), old);
+
+    // A leftover temporary file, even a read-only one, does not stand in the way.
+    writeAll(ini() + ".tmp", "[Option]\r\nmin=1\r\n");
+    SetFileAttributesW(platform::widen(ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
+    f.Pan_SaveClick(&f);
+    const std::string saved = readAll(ini());
+    EXPECT_EQ(saved.rfind("; other program\r\n[Option]\r\nmin=44\r\nautorun=1\r\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("Selected=-1\r\n\r\n[Theirs]\r\nkey=value\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Startup, AFolderTheCodePageCannotHoldTurnsTheFileUnicode) {
+    services_.ansiLacksCyrillic = true;
+    const std::string folder = folder_.path() + "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE";  // Фото
+    ASSERT_TRUE(CreateDirectoryW(platform::widen(folder).c_str(), nullptr));
+    // An ANSI file with a letter of the code page in another program's section.
+    TForm1& f = start(std::string("[Theirs]\r\nname=caf\xE9\r\n[Option]\r\nmin=7\r\n"));
+    f.DLBox.setFolderText(folder);
+    f.Pan_SaveClick(&f);
+    const std::string bytes = readAll(ini());
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");  // UTF-16LE with its byte-order mark
+    // The system's profile reader gets every value back.
+    EXPECT_EQ(services_.profileRead(ini(), "Option", "fpath", ""), folder);
+    EXPECT_EQ(services_.profileRead(ini(), "Option", "min", ""), "7");
+    EXPECT_EQ(services_.profileRead(ini(), "Theirs", "name", ""), "caf\xC3\xA9");
+    form_.reset();
+    TForm1& again = start();
+    EXPECT_EQ(again.DLBox.folder(), folder);
+    EXPECT_TRUE(errors().empty());
+
+    // From then on it stays Unicode, even when every value would fit.
+    again.DLBox.setFolderText(folder_.path().substr(0, folder_.path().size() - 1));
+    again.Pan_SaveClick(&again);
+    EXPECT_EQ(readAll(ini()).substr(0, 2), "\xFF\xFE");
 }
 
 TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
@@ -285,7 +356,7 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
         wintest::mouse(f.Pan_Close.handle(), WM_LBUTTONUP, 10, 10);
     };
 
-    services_.failKeys = {"autorun"};
+    services_.failAt = StartupServices::Step::Write;
     SendMessageW(f.handle(), WM_CLOSE, 0, 0);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Unable to write to " + ini() + ".");
@@ -293,7 +364,7 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
     EXPECT_TRUE(f.visible());
 
     // Neither Run key takes the entry: the file is written completely, the close abandoned.
-    services_.failKeys.clear();
+    services_.failAt = StartupServices::Step::None;
     services_.machine.access = platform::RegResult::NotOpened;
     services_.user.access = platform::RegResult::NotOpened;
     f.CB_Autorun.setChecked(true);
@@ -382,6 +453,78 @@ TEST_F(Startup, ApplySavesAndReadsBack) {
     EXPECT_TRUE(f.CB_ChangeTime.checked());
     // No existing file is selected: the periodic change stays stopped.
     EXPECT_FALSE(f.Timer2.enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The small file system scripts/full-disk.sh mounted, as a Windows path ending
+// in a backslash; empty when the tests run without it.
+std::string smallDisk() {
+    const char* unixPath = std::getenv("MURVANE_SMALL_DISK");
+    if (!unixPath || !*unixPath) return {};
+    std::string path = std::string("Z:") + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.back() != '\\') path += '\\';
+    return path;
+}
+
+// Writes to the file until the disk takes no more.
+void fillDisk(const std::string& path) {
+    HANDLE h = CreateFileW(platform::widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::vector<char> block(65536, 'x');
+    for (DWORD size = 65536; size > 0; size /= 2) {
+        DWORD written = 0;
+        while (WriteFile(h, block.data(), size, &written, nullptr) && written == size) {
+        }
+    }
+    CloseHandle(h);
+}
+
+TEST(SettingsOnAFullDisk, TheOldFileStaysWholeAndTheCloseIsAbandoned) {
+    const std::string folder = smallDisk();
+    if (folder.empty()) GTEST_SKIP() << "runs under scripts/full-disk.sh (ctest: win_tests_full_disk)";
+    const std::string ini = folder + "Murvane.ini";
+    // More than one 4 KB block, another program's section after ours.
+    std::string old = "[Option]\r\nautorun=0\r\nchange=0\r\nchangetime=0\r\nrandom=0\r\nhide=0\r\nclose=0\r\n"
+                      "min=20\r\nsec=60\r\n\r\n[Theirs]\r\n";
+    for (int i = 0; i < 200; ++i) old += "key" + std::to_string(i) + "=a value of another program\r\n";
+    writeAll(ini, old);
+    fillDisk(folder + "filler");
+
+    StartupServices services(folder + "murvane.exe");
+    platform::ScopedServices scoped(services);
+    wintest::KeepCurrentDirectory keepDirectory;
+    ui::Application app;
+    app.setTitle(kApplicationTitle);
+    {
+        TForm1 form;
+        app.setMainForm(form);
+        form.show();
+        form.RxSpin_Min.setValue(33);
+        SendMessageW(form.handle(), WM_CLOSE, 0, 0);
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, "Unable to write to " + ini + ".");
+        EXPECT_FALSE(app.terminated());
+        EXPECT_TRUE(form.visible());
+        EXPECT_EQ(readAll(ini), old);
+        EXPECT_EQ(GetFileAttributesW(platform::widen(ini + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+
+        // With room again, the close saves and ends the program.
+        DeleteFileW(platform::widen(folder + "filler").c_str());
+        SendMessageW(form.handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(services.boxes.size(), 1u);
+        EXPECT_TRUE(app.terminated());
+        const std::string saved = readAll(ini);
+        EXPECT_NE(saved.find("min=33\r\nsec=60\r\nfpath="), std::string::npos) << saved;
+        EXPECT_EQ(saved.substr(saved.find("\r\n\r\n[Theirs]\r\n")), old.substr(old.find("\r\n\r\n[Theirs]\r\n")));
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    DeleteFileW(platform::widen(ini).c_str());
 }
 
 }  // namespace

@@ -58,6 +58,36 @@ int configure(detail::Decompressor& dec, const ConvertOptions& options) {
     }
 }
 
+// What the bitmap file will be, known from the header alone.
+struct Layout {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bitsPerPixel = 0;
+    std::uint64_t stride = 0;
+    std::uint64_t imageSize = 0;
+    std::uint64_t offBits = 0;
+    std::uint64_t fileSize = 0;
+};
+
+// Reads the header, sets up the full-size decode and works out the file.
+// Refuses what cannot be done before anything is allocated for it.
+Layout planLayout(detail::Decompressor& dec, const ConvertOptions& options) {
+    jpeg_decompress_struct& c = dec.info();
+    dec.readHeader();
+    Layout l;
+    l.bitsPerPixel = configure(dec, options);
+    dec.run([&] { jpeg_calc_output_dimensions(&c); });
+    dec.checkWholeImageBuffers();
+    l.width = c.output_width;
+    l.height = c.output_height;
+    l.stride = detail::dibStride(l.width, static_cast<unsigned>(l.bitsPerPixel));
+    l.imageSize = l.stride * l.height;
+    l.offBits = detail::kFileHeaderSize + detail::kInfoHeaderSize + (l.bitsPerPixel == 8 ? kColourTableSize : 0);
+    l.fileSize = l.offBits + l.imageSize;
+    if (l.fileSize > std::numeric_limits<std::uint32_t>::max()) throw PictureTooLarge();
+    return l;
+}
+
 // Reads rows [top, top + count) into rows[0..count) (a non-suspending source
 // always yields at least one row per call).
 void readRows(detail::Decompressor& dec, JSAMPROW* rows, JDIMENSION count) {
@@ -163,25 +193,23 @@ JpegInfo readJpegInfo(const std::uint8_t* data, std::size_t size) {
     return info;
 }
 
+std::uint64_t bitmapFileSize(const std::uint8_t* data, std::size_t size, const ConvertOptions& options) {
+    detail::Decompressor dec(data, size);
+    return planLayout(dec, options).fileSize;
+}
+
 ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccessSink& sink,
                         const ConvertOptions& options) {
     detail::Decompressor dec(data, size);
     jpeg_decompress_struct& c = dec.info();
-    dec.readHeader();
-    const int bitsPerPixel = configure(dec, options);
-    dec.run([&] { jpeg_calc_output_dimensions(&c); });
-
-    // Everything that decides the amount of memory and the file's size is
-    // known now; refuse what cannot be done before allocating any of it.
-    dec.checkWholeImageBuffers();
-    const std::uint32_t width = c.output_width;
-    const std::uint32_t height = c.output_height;
-    const std::uint64_t stride = detail::dibStride(width, static_cast<unsigned>(bitsPerPixel));
-    const std::uint64_t imageSize = stride * height;
-    const std::uint64_t offBits =
-        detail::kFileHeaderSize + detail::kInfoHeaderSize + (bitsPerPixel == 8 ? kColourTableSize : 0);
-    const std::uint64_t fileSize = offBits + imageSize;
-    if (fileSize > std::numeric_limits<std::uint32_t>::max()) throw PictureTooLarge();
+    const Layout layout = planLayout(dec, options);
+    const std::uint32_t width = layout.width;
+    const std::uint32_t height = layout.height;
+    const int bitsPerPixel = layout.bitsPerPixel;
+    const std::uint64_t stride = layout.stride;
+    const std::uint64_t imageSize = layout.imageSize;
+    const std::uint64_t offBits = layout.offBits;
+    const std::uint64_t fileSize = layout.fileSize;
 
     dec.run([&] { jpeg_start_decompress(&c); });
 

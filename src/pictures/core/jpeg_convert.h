@@ -70,6 +70,10 @@ struct ConvertResult {
 ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccessSink& sink,
                         const ConvertOptions& options = {});
 
+// The size of the file jpegToBmp would write, from the header alone. Throws
+// JpegError and PictureTooLarge as jpegToBmp does before it writes anything.
+std::uint64_t bitmapFileSize(const std::uint8_t* data, std::size_t size, const ConvertOptions& options = {});
+
 // What the JPEG header says, without decoding the picture.
 struct JpegInfo {
     std::uint32_t width = 0;

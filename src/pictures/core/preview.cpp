@@ -95,15 +95,16 @@ PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int b
     }
     dec.checkWholeImageBuffers();
 
-    const std::uint32_t width = c.output_width;
-    const std::uint32_t height = c.output_height;
-    const std::uint64_t stride = detail::dibStride(width, 24);
-    // Scaling makes the DIB at most 1/64 of the picture unless the picture
-    // fits the box already; a full-size one must still be addressable.
-    if (stride * height > std::numeric_limits<std::int32_t>::max()) throw PictureTooLarge();
+    // The picture as libjpeg outputs it at that scale, and the DIB: the size it
+    // is shown at (at least one pixel each way), never more than the output.
+    const std::uint32_t outWidth = c.output_width;
+    const std::uint32_t outHeight = c.output_height;
+    const auto width = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::max(shown.width, 1)), 1, outWidth);
+    const auto height =
+        std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::max(shown.height, 1)), 1, outHeight);
+    const auto rowBytes = static_cast<std::size_t>(detail::dibStride(width, 24));
 
     dec.run([&] { jpeg_start_decompress(&c); });
-    const auto rowBytes = static_cast<std::size_t>(stride);
     image.dibWidth = static_cast<int>(width);
     image.dibHeight = static_cast<int>(height);
     image.bits.assign(rowBytes * height, 0);
@@ -111,15 +112,35 @@ PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int b
     detail::putInfoHeader(image.info.data(), static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                           24, static_cast<std::uint32_t>(image.bits.size()), 0);
 
-    std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t{width} * 4 : 0);
-    while (c.output_scanline < height) {
-        // Bottom-up: picture row r is DIB row height - 1 - r.
-        std::uint8_t* dibRow = image.bits.data() + (height - 1 - c.output_scanline) * rowBytes;
-        JSAMPROW row = cmyk ? cmykRow.data() : dibRow;
+    // Rows are scaled down as they come: each DIB pixel takes the output pixel
+    // at the middle of the part of the picture it stands for, so only one
+    // output row is held at a time, however large the picture.
+    auto source = [](std::uint32_t i, std::uint32_t count, std::uint32_t outCount) {
+        return static_cast<std::uint32_t>((std::uint64_t{2} * i + 1) * outCount / (std::uint64_t{2} * count));
+    };
+    std::vector<std::uint32_t> columns(width);
+    for (std::uint32_t x = 0; x < width; ++x) columns[x] = source(x, width, outWidth);
+    std::vector<std::uint8_t> row(std::size_t{outWidth} * (cmyk ? 4 : 3));
+    std::vector<std::uint8_t> bgr(cmyk ? std::size_t{outWidth} * 3 : 0);
+    std::uint32_t next = 0;  // the next DIB row, from the top
+    while (c.output_scanline < outHeight) {
+        const std::uint32_t y = c.output_scanline;
+        JSAMPROW rows[] = {row.data()};
         JDIMENSION got = 0;
-        dec.run([&] { got = jpeg_read_scanlines(&c, &row, 1); });
+        dec.run([&] { got = jpeg_read_scanlines(&c, rows, 1); });
         if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
-        if (cmyk) detail::cmykToBgr(cmykRow.data(), dibRow, width, c.saw_Adobe_marker);
+        if (next >= height || source(next, height, outHeight) != y) continue;
+        const std::uint8_t* pixels = row.data();
+        if (cmyk) {
+            detail::cmykToBgr(row.data(), bgr.data(), outWidth, c.saw_Adobe_marker);
+            pixels = bgr.data();
+        }
+        // Bottom-up: DIB row r from the top is stored at height - 1 - r.
+        std::uint8_t* first = image.bits.data() + (height - 1 - next) * rowBytes;
+        for (std::uint32_t x = 0; x < width; ++x) std::memcpy(first + 3 * x, pixels + 3 * std::size_t{columns[x]}, 3);
+        // Further DIB rows from the same output row are copies of it.
+        for (++next; next < height && source(next, height, outHeight) == y; ++next)
+            std::memcpy(image.bits.data() + (height - 1 - next) * rowBytes, first, rowBytes);
     }
     return image;
 }

@@ -1,0 +1,54 @@
+// The text rules of the settings file: how its bytes are decoded and encoded,
+// and how keys of one section are replaced or added while every other line of
+// the file stays as it was, byte for byte.
+//
+// The rules follow what the system's profile writer does with one key: section
+// and key names match without regard to letter case (A-Z only), the first
+// matching section and the first matching key in it win, a key that exists is
+// replaced in place as "key=value", a new key goes after the last non-blank line
+// of the section, and a missing section is added at the end of the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace settings {
+
+enum class ProfileEncoding {
+    Ansi,     // the system's ANSI code page, no byte-order mark
+    Utf8,     // UTF-8 with a byte-order mark
+    Utf16Le,  // UTF-16 little-endian with a byte-order mark
+    Utf16Be,  // UTF-16 big-endian with a byte-order mark
+};
+
+// A settings file split into its encoding and its text. For Ansi files the
+// text is the file's bytes unchanged; for the others it is UTF-8 without the
+// byte-order mark (an unpaired UTF-16 surrogate is kept as its three-byte
+// form, so decoding and encoding again gives the same bytes).
+struct ProfileText {
+    ProfileEncoding encoding = ProfileEncoding::Ansi;
+    std::string text;
+};
+
+ProfileText decodeProfile(const std::string& fileBytes);
+
+// The file's bytes: the byte-order mark of the encoding, then the text
+// (Ansi: the text unchanged). Decoding drops the odd last byte of a UTF-16
+// file; text that is not UTF-8 becomes U+FFFD in a UTF-16 file.
+std::string encodeProfile(const ProfileText& profile);
+
+// The encoding a save writes in: an ANSI file stays ANSI when every value
+// survives the ANSI code page, and becomes UTF-16LE otherwise; a file with a
+// byte-order mark keeps its encoding.
+ProfileEncoding encodingForSave(ProfileEncoding existing, bool valuesFitAnsi);
+
+using ProfileEntries = std::vector<std::pair<std::string, std::string>>;
+
+// The text with each key of entries set to its value in the section. Keys and
+// values must hold no line break and no NUL (std::invalid_argument otherwise).
+// New lines end like the file's first line ending ("\r\n" when it has none).
+std::string updateProfileText(const std::string& text, const std::string& section, const ProfileEntries& entries);
+
+}  // namespace settings

@@ -1,0 +1,136 @@
+#include "settings/core/profile_text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using settings::ProfileEncoding;
+using settings::ProfileEntries;
+using settings::updateProfileText;
+
+// A string literal with NULs inside, all of it.
+template <std::size_t N>
+std::string bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+struct UpdateCase {
+    const char* name;
+    std::string before;
+    ProfileEntries entries;
+    std::string after;
+};
+
+TEST(SettingsProfileText, KeysAreReplacedInPlaceOrAddedAtTheEndOfTheSection) {
+    const ProfileEntries two = {{"min", "45"}, {"sec", "90"}};
+    const UpdateCase cases[] = {
+        {"empty file", "", two, "[Option]\r\nmin=45\r\nsec=90\r\n"},
+        {"replaced in place", "[Option]\r\nsec=1\r\nmin=2\r\n", two, "[Option]\r\nsec=90\r\nmin=45\r\n"},
+        {"appended after the last key, before the blank line and the next section",
+         "[Option]\r\nmin=2\r\n\r\n[Other]\r\nsec=7\r\n", two,
+         "[Option]\r\nmin=45\r\nsec=90\r\n\r\n[Other]\r\nsec=7\r\n"},
+        {"section missing: added at the end",
+         "; notes\r\n[Other]\r\nmin=3\r\n", two, "; notes\r\n[Other]\r\nmin=3\r\n[Option]\r\nmin=45\r\nsec=90\r\n"},
+        {"last line without a line ending", "[Option]\r\nmin=2", two, "[Option]\r\nmin=45\r\nsec=90\r\n"},
+        {"last line ending in a lone CR", "[Option]\nmin=2\r", {{"sec", "9"}}, "[Option]\nmin=2\r\nsec=9\n"},
+        {"last line without ending, section missing", "[Other]\r\nx=1", {{"min", "4"}},
+         "[Other]\r\nx=1\r\n[Option]\r\nmin=4\r\n"},
+        {"LF file stays LF", "[Option]\nmin=2\n[B]\nb=1\n", two, "[Option]\nmin=45\nsec=90\n[B]\nb=1\n"},
+        {"mixed endings kept line by line", "[A]\na=1\r\n[Option]\r\nx=1\n", {{"min", "4"}},
+         "[A]\na=1\r\n[Option]\r\nx=1\nmin=4\n"},
+        {"case of section and key ignored, the file's spelling kept", "[OPTION]\r\nMIN=2\r\n", {{"min", "4"}},
+         "[OPTION]\r\nMIN=4\r\n"},
+        {"blanks around the key and '='", "[ Option ]\r\n  min  =  2  \r\nsec\t= 3\r\n", two,
+         "[ Option ]\r\nmin=45\r\nsec=90\r\n"},
+        {"first of duplicate keys replaced, the second left", "[Option]\r\nmin=1\r\nmin=2\r\n", {{"min", "4"}},
+         "[Option]\r\nmin=4\r\nmin=2\r\n"},
+        {"first of duplicate sections used", "[Option]\r\na=1\r\n[X]\r\n[Option]\r\nmin=2\r\n", {{"min", "4"}},
+         "[Option]\r\na=1\r\nmin=4\r\n[X]\r\n[Option]\r\nmin=2\r\n"},
+        {"comments and blank lines inside the section kept", "[Option]\r\n; c\r\n\r\nmin=1\r\n  ; x\r\n", two,
+         "[Option]\r\n; c\r\n\r\nmin=45\r\n  ; x\r\nsec=90\r\n"},
+        {"comment that looks like the key is not the key", "[Option]\r\n;min=2\r\n", {{"min", "4"}},
+         "[Option]\r\n;min=2\r\nmin=4\r\n"},
+        {"a key of another section is not touched", "[Other]\r\nmin=2\r\n[Option]\r\n", {{"min", "4"}},
+         "[Other]\r\nmin=2\r\n[Option]\r\nmin=4\r\n"},
+        {"a key line without '=' is the key", "[Option]\r\nmin\r\n", {{"min", "4"}}, "[Option]\r\nmin=4\r\n"},
+        {"a key whose name only starts like ours", "[Option]\r\nminute=2\r\n", {{"min", "4"}},
+         "[Option]\r\nminute=2\r\nmin=4\r\n"},
+        {"section header with text after it", "[Option] ; mine\r\nmin=1\r\n", {{"min", "4"}},
+         "[Option] ; mine\r\nmin=4\r\n"},
+        {"keys before any section are not the section's", "min=1\r\n[Option]\r\n", {{"min", "4"}},
+         "min=1\r\n[Option]\r\nmin=4\r\n"},
+        {"section at the very end, trailing blank lines kept",
+         "[Option]\r\n\t; tab comment\r\n\r\n\r\n", {{"min", "4"}}, "[Option]\r\n\t; tab comment\r\nmin=4\r\n\r\n\r\n"},
+        {"value with '=' and blanks inside written as given", "[Option]\r\n", {{"fpath", "C:\\a = b"}},
+         "[Option]\r\nfpath=C:\\a = b\r\n"},
+        {"bytes above 127 and NUL elsewhere pass through", bytes("[Z\xE9]\r\nk=\0v\r\n[Option]\r\n"),
+         {{"min", "4"}}, bytes("[Z\xE9]\r\nk=\0v\r\n[Option]\r\nmin=4\r\n")},
+    };
+    for (const UpdateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string once = updateProfileText(c.before, "Option", c.entries);
+        EXPECT_EQ(once, c.after);
+        // Saving the same values again changes nothing.
+        EXPECT_EQ(updateProfileText(once, "Option", c.entries), once);
+    }
+}
+
+TEST(SettingsProfileText, LineBreaksInNamesOrValuesAreRefused) {
+    for (const ProfileEntries& entries :
+         {ProfileEntries{{"min", "1\r\n[Evil]"}}, ProfileEntries{{"mi\nn", "1"}},
+          ProfileEntries{{"min", bytes("a\0b")}}}) {
+        EXPECT_THROW(updateProfileText("", "Option", entries), std::invalid_argument);
+    }
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    ProfileEncoding encoding;
+    std::string text;
+};
+
+TEST(SettingsProfileText, FilesAreDecodedByTheirByteOrderMark) {
+    const EncodingCase cases[] = {
+        {"no mark: ANSI bytes as they are", "[Option]\r\nfpath=C:\\\xC4\r\n", ProfileEncoding::Ansi,
+         "[Option]\r\nfpath=C:\\\xC4\r\n"},
+        {"empty", "", ProfileEncoding::Ansi, ""},
+        {"UTF-8 with mark", "\xEF\xBB\xBF[O]\r\nf=\xD0\xA4", ProfileEncoding::Utf8, "[O]\r\nf=\xD0\xA4"},
+        {"UTF-16LE", bytes("\xFF\xFE[\0O\0]\0\r\0\n\0\x24\x04"), ProfileEncoding::Utf16Le,
+         "[O]\r\n\xD0\xA4"},
+        {"UTF-16BE", bytes("\xFE\xFF\0[\0O\0]\x04\x24"), ProfileEncoding::Utf16Be, "[O]\xD0\xA4"},
+        {"UTF-16LE surrogate pair", bytes("\xFF\xFE\x3D\xD8\x00\xDE"), ProfileEncoding::Utf16Le,
+         "\xF0\x9F\x98\x80"},
+        {"UTF-16LE unpaired surrogate kept", bytes("\xFF\xFE\x3D\xD8" "a\0"), ProfileEncoding::Utf16Le,
+         "\xED\xA0\xBD" "a"},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const settings::ProfileText decoded = settings::decodeProfile(c.bytes);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        EXPECT_EQ(decoded.text, c.text);
+        EXPECT_EQ(settings::encodeProfile(decoded), c.bytes);  // byte for byte back
+    }
+}
+
+TEST(SettingsProfileText, AUnicodeFileGetsItsUpdateInUnicode) {
+    const std::string before = bytes("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\r\0\n\0");
+    settings::ProfileText profile = settings::decodeProfile(before);
+    profile.text = updateProfileText(profile.text, "Option", {{"fpath", "C:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE"}});
+    EXPECT_EQ(settings::encodeProfile(profile),
+              before + bytes("f\0p\0a\0t\0h\0=\0C\0:\0\\\0\x24\x04\x3E\x04\x42\x04\x3E\x04\r\0\n\0"));
+}
+
+TEST(SettingsProfileText, AnAnsiFileTurnsUnicodeOnlyForValuesItCannotHold) {
+    using settings::encodingForSave;
+    EXPECT_EQ(encodingForSave(ProfileEncoding::Ansi, true), ProfileEncoding::Ansi);
+    EXPECT_EQ(encodingForSave(ProfileEncoding::Ansi, false), ProfileEncoding::Utf16Le);
+    for (ProfileEncoding kept : {ProfileEncoding::Utf8, ProfileEncoding::Utf16Le, ProfileEncoding::Utf16Be}) {
+        EXPECT_EQ(encodingForSave(kept, true), kept);
+        EXPECT_EQ(encodingForSave(kept, false), kept);
+    }
+}
+
+}  // namespace
