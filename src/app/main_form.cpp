@@ -4,6 +4,7 @@
 #include "app/control_ids.h"
 #include "app/core/author.h"
 #include "app/resource.h"
+#include "pictures/preview.h"
 #include "platform/services.h"
 
 TForm1* Form1 = nullptr;
@@ -126,6 +127,8 @@ void TForm1::createControls() {
 void TForm1::bindEvents() {
     onKeyDown = [this](ui::Component* sender, WORD key) { FormKeyDown(sender, key); };
     onClose = [this](ui::Component* sender, ui::CloseAction& action) { FormClose(sender, action); };
+    // On a monitor of another scale the picture is fitted into the box anew.
+    onDpiChanged = [this](ui::Component*) { pictures::placePreview(*this, Image1); };
     FLBox.onChange = [this](ui::Component* sender) { FLBoxChange(sender); };
     FLBox.onClick = [this](ui::Component* sender) { FLBoxChange(sender); };
     SText_Post.onClick = [this](ui::Component* sender) { SText_PostClick(sender); };

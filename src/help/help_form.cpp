@@ -35,7 +35,6 @@ ui::Font linkFont() {
 ui::Font titleFont() {
     ui::Font f = font("Times New Roman", 20, ui::colors::aqua);
     f.bold = true;
-    f.charset = RUSSIAN_CHARSET;
     return f;
 }
 

@@ -12,6 +12,9 @@ using platform::widen;
 namespace e2e {
 namespace {
 
+// Like the program, the driver is DPI-aware: it measures device pixels.
+const bool kDpiAware = SetProcessDPIAware() != FALSE;
+
 void removeTree(const std::wstring& dir) {
     WIN32_FIND_DATAW data;
     HANDLE h = FindFirstFileW((dir + L"*").c_str(), &data);
@@ -227,6 +230,14 @@ RECT rectInParent(HWND hwnd) {
     GetWindowRect(hwnd, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+int px(int designPixels) {
+    (void)kDpiAware;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(designPixels, dpi, 96);
 }
 
 bool isChecked(HWND checkBox) {
