@@ -238,7 +238,7 @@ TEST_F(HelpWindow, LinksGoToTheShellWithTheHelpWindowAsOwner) {
 
     // A press that leaves the link before the release opens nothing.
     wintest::mouse(help->SText_Site.handle(), WM_LBUTTONDOWN, 20, 8, MK_LBUTTON);
-    wintest::mouse(help->SText_Site.handle(), WM_LBUTTONUP, 250, 8);
+    wintest::mouse(help->SText_Site.handle(), WM_LBUTTONUP, wintest::px(250), 8);
     EXPECT_EQ(services.links.size(), 2u);
 }
 

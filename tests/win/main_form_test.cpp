@@ -163,7 +163,8 @@ TEST_F(MainForm, StatusBarPanelsWithTheirEdgesBordersAndTexts) {
     EXPECT_FALSE(GetWindowLongW(bar, GWL_STYLE) & SBARS_SIZEGRIP);
     int edges[8] = {};
     ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)), 5);
-    EXPECT_EQ(std::vector<int>(edges, edges + 5), (std::vector<int>{128, 135, 264, 272, -1}));
+    EXPECT_EQ(std::vector<int>(edges, edges + 5),
+              (std::vector<int>{wintest::px(128), wintest::px(135), wintest::px(264), wintest::px(272), -1}));
 
     const std::wstring texts[] = {L" Автор -", L"", L" Размер (Kb):  ", L"", L" Размер (Ш х В):  "};
     const bool borders[] = {true, false, true, false, true};
