@@ -98,6 +98,11 @@ TEST_F(Display, AChangeOfDpiLaysTheWindowOutAgain) {
         EXPECT_EQ(fontHeight(main.Pan_Chang), -MulDiv(11, dpi, 96));
         EXPECT_EQ(fontHeight(main.Lab_Prosm), -MulDiv(13, dpi, 96));
         EXPECT_EQ(main.FLBox.itemHeight(), MulDiv(13, dpi, 96));
+        // The drive box: closed as high as designed, its list eight lines long.
+        EXPECT_EQ(main.DCBox.height(), MulDiv(19, dpi, 96));
+        RECT dropped{};
+        SendMessageW(main.DCBox.handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_NEAR(dropped.bottom - dropped.top, MulDiv(8 * 16, dpi, 96), 2);
         // 1280 x 1024 is 80 %: as high as the box, its width 15000 / 80 of 200 at 96 dpi.
         const pictures::Fit fit = pictures::fitPreview(1280, 1024, pictures::previewBoxOf(main));
         const RECT image = placeOf(main.Image1);
@@ -107,6 +112,23 @@ TEST_F(Display, AChangeOfDpiLaysTheWindowOutAgain) {
         EXPECT_EQ(image.bottom - image.top, MulDiv(150, dpi, 96));
     }
     EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
+// The help text's first line is not hidden under the header band, at the
+// screen's scale and after a move to another one.
+TEST_F(Display, HelpTextStartsBelowTheHeaderBand) {
+    TForm2 help;
+    const int start = help.dpi();
+    for (int dpi : {start, start == 144 ? 96 : 144}) {
+        SCOPED_TRACE(dpi);
+        moveToMonitorOf(help, dpi);
+        HWND text = help.Memo1.handle();
+        const LRESULT firstWords = SendMessageW(text, EM_LINEINDEX, 5, 0);  // after the five empty lines
+        const LRESULT at = SendMessageW(text, EM_POSFROMCHAR, static_cast<WPARAM>(firstWords), 0);
+        POINT top{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+        MapWindowPoints(text, help.handle(), &top, 1);
+        EXPECT_GE(top.y, placeOf(help.Memo2).bottom);
+    }
 }
 
 // Every font asks for the Cyrillic character set, so on a Western system too

@@ -11,6 +11,11 @@ constexpr wchar_t kFormClass[] = L"MurvaneForm";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
 
+BOOL CALLBACK changeControlDpi(HWND child, LPARAM dpi) {
+    if (Wnd* control = Wnd::fromHandle(child)) control->changeDpi(static_cast<int>(dpi));
+    return TRUE;
+}
+
 }  // namespace
 
 FormHost* formHost() { return currentHost; }
@@ -55,13 +60,7 @@ void Form::sizeFrameForClient() {
 void Form::applyDpi(int dpi, int left, int top) {
     if (dpi == this->dpi()) return;
     changeDpi(dpi);
-    EnumChildWindows(
-        handle(),
-        [](HWND child, LPARAM newDpi) {
-            if (Wnd* control = fromHandle(child)) control->changeDpi(static_cast<int>(newDpi));
-            return TRUE;
-        },
-        dpi);
+    EnumChildWindows(handle(), changeControlDpi, dpi);
     RECT frame{0, 0, scale(designClient_.cx), scale(designClient_.cy)};
     adjustWindowRectAt(frame, kFormStyle, kFormExStyle, dpi);
     SetWindowPos(handle(), nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,

@@ -355,7 +355,13 @@ void DriveComboBox::sizeItems() {
     }
 }
 
-void DriveComboBox::dpiChanged(int) { sizeItems(); }
+void DriveComboBox::dpiChanged(int) {
+    // The window's height is that of the dropped list, not the closed box's.
+    const RECT r = bounds();
+    SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, scale(designHeight_ + 8 * kGlyphSize),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sizeItems();
+}
 
 void DriveComboBox::setDirList(DirectoryListBox* list) {
     if (dirList_) dirList_->driveBox_ = nullptr;

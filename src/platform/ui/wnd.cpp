@@ -52,10 +52,13 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
     parent_ = parent;
     // A control takes its parent's DPI and is scaled to it; a top-level window
     // comes already sized for the DPI set with setDpi().
-    RECT place{args.left, args.top, args.width, args.height};
+    int left = args.left, top = args.top, width = args.width, height = args.height;
     if (parent) {
         dpi_ = parent->dpi_;
-        place = {scale(args.left), scale(args.top), scale(args.width), scale(args.height)};
+        left = scale(left);
+        top = scale(top);
+        width = scale(width);
+        height = scale(height);
         font_ = args.font ? *args.font : parent->font_;
         ownFont_ = args.font.has_value();
         fontHandle_ = ownFont_ ? std::make_shared<FontHandle>(font_, dpi_) : parent->fontHandle_;
@@ -72,8 +75,8 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
     if (parent) style |= WS_CHILD | WS_CLIPSIBLINGS;
     if (!args.enabled) style |= WS_DISABLED;
     if (args.visible) style |= WS_VISIBLE;
-    HWND hwnd = CreateWindowExW(exStyle, className, platform::widen(args.text).c_str(), style, place.left, place.top,
-                                place.right, place.bottom, parent ? parent->hwnd_ : owner,
+    HWND hwnd = CreateWindowExW(exStyle, className, platform::widen(args.text).c_str(), style, left, top, width,
+                                height, parent ? parent->hwnd_ : owner,
                                 parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.controlId)) : nullptr,
                                 instance(), nullptr);
     if (!hwnd) throw std::runtime_error("Error creating window");
