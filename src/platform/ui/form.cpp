@@ -38,6 +38,9 @@ void Form::create(const FormArgs& args) {
                       .hidden();
     createWindow(nullptr, currentHost ? currentHost->ownerWindow() : nullptr, kFormClass, kFormStyle, kFormExStyle,
                  wnd);
+    // The monitor the window came up on may have another scale than the system's
+    // (changed since the user logged on): the form is laid out for the monitor's.
+    changeDpi(dpiOf(handle()));
     sizeFrameForClient();
     keyPreview_ = args.keyPreview;
     if (currentHost) currentHost->formCreated(*this);
