@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds murvane.exe, starts it under Wine in a 1024x768 virtual desktop on a
 # private Xvfb, and saves a picture of its main window to docs/main-window.png.
-#   scripts/screenshot-main.sh [build-dir]     (default: build/mingw)
+#   [MURVANE_PREFIX_KIND=western|hidpi] scripts/screenshot-main.sh [build-dir]
+#   (default: build/mingw; a Western or 144-dpi prefix saves main-window-KIND.png)
 # The program runs from a temporary copy of its folder, in a Wine prefix of its
 # own inside the build folder, so nothing of a real run or of the tests is touched.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/scripts/lib/common.sh"
-out=$here/docs/main-window.png
 murvane_screenshot_setup main "${1:-}"
+out=$here/docs/main-window$shot_suffix.png
 
 
 # A fresh folder C:\Murvane for the program, so the lists read the same every time.
@@ -34,6 +35,7 @@ static BOOL CALLBACK each(HWND w, LPARAM unused) {
     return TRUE;
 }
 int main(void) {
+    SetProcessDPIAware(); /* device pixels, as the program sees them */
     for (int i = 0; i < 300 && !found; ++i) {
         EnumWindows(each, 0);
         if (!found) Sleep(100);

@@ -4,7 +4,8 @@
 #   docs/help-window.png  the help window, opened with "Помощь";
 #   docs/tray-menu.png    the whole desktop after "Скрыть", with the tray icon's
 #                         menu opened by a right click on the icon.
-#   scripts/screenshot-tray.sh [build-dir]     (default: build/mingw)
+#   [MURVANE_PREFIX_KIND=western|hidpi] scripts/screenshot-tray.sh [build-dir]
+#   (default: build/mingw; a Western or 144-dpi prefix adds "-KIND" to the names)
 # The program runs from a temporary folder, in a Wine prefix of its own inside
 # the build folder, so nothing of a real run or of the tests is touched.
 set -euo pipefail
@@ -69,6 +70,7 @@ static int writeRect(const char* file, HWND w) {
 int main(int argc, char** argv) {
     int i;
     if (argc < 2) return 2;
+    SetProcessDPIAware(); /* device pixels, as the program sees them */
     for (i = 0; i < 300; ++i) {
         find();
         if (mainWnd && IsWindowVisible(mainWnd)) break;
@@ -110,8 +112,8 @@ sleep 2  # let it finish painting
 read -r left top width height < <(tr -d '\r' <help.txt)
 import -window root desktop-help.png
 mkdir -p "$here/docs"
-convert desktop-help.png -crop "${width}x${height}+${left}+${top}" +repage "$here/docs/help-window.png"
-echo "screenshot: help window ${width}x${height} at ${left},${top} saved to docs/help-window.png"
+convert desktop-help.png -crop "${width}x${height}+${left}+${top}" +repage "$here/docs/help-window$shot_suffix.png"
+echo "screenshot: help window ${width}x${height} at ${left},${top} saved to docs/help-window$shot_suffix.png"
 
 desktop shot.exe hide &
 for _ in $(seq 600); do [ -s tray.txt ] && break; sleep 0.1; done
@@ -126,6 +128,6 @@ xdotool mousemove "$x" "$y"
 sleep 0.5
 xdotool click 3
 sleep 1.5
-import -window root "$here/docs/tray-menu.png"
-echo "screenshot: desktop with the tray menu (right click at $x,$y) saved to docs/tray-menu.png"
+import -window root "$here/docs/tray-menu$shot_suffix.png"
+echo "screenshot: desktop with the tray menu (right click at $x,$y) saved to docs/tray-menu$shot_suffix.png"
 xdotool key Escape

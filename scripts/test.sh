@@ -14,9 +14,10 @@ jobs=${MURVANE_JOBS:-2}
 
 xvfb_pid=
 cleanup() {
-  if [ -d build/mingw/wineprefix ]; then
-    WINEPREFIX=$here/build/mingw/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null || true
-  fi
+  local p
+  for p in build/mingw/wineprefix build/mingw/wineprefix-western build/mingw/wineprefix-hidpi; do
+    [ -d "$p" ] && { WINEPREFIX=$here/$p /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+  done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT

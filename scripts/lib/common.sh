@@ -20,7 +20,9 @@ murvane_start_xvfb() {
 # For the screenshot scripts: builds murvane.exe in $build (default build/mingw),
 # makes a work folder and a Wine prefix of NAME's own inside the build folder,
 # starts a private Xvfb, and cleans all of it up on exit.
-# Sets build, prefix and work; expects here (the repository's root).
+# MURVANE_PREFIX_KIND=western or hidpi takes a prefix of that kind (see
+# wine-run.sh); the pictures then get "-western" or "-hidpi" in their names.
+# Sets build, prefix, work and shot_suffix; expects here (the repository's root).
 murvane_screenshot_setup() {
   local name=$1
   build=$(realpath -m "${2:-$here/build/mingw}")
@@ -30,6 +32,12 @@ murvane_screenshot_setup() {
   cmake --build "$build" -j2 --target murvane
 
   prefix=$build/screenshot-$name-wineprefix
+  shot_suffix=
+  case ${MURVANE_PREFIX_KIND:-russian} in
+    russian) ;;
+    western | hidpi) shot_suffix=-$MURVANE_PREFIX_KIND; prefix=$prefix$shot_suffix ;;
+    *) echo "unknown MURVANE_PREFIX_KIND '$MURVANE_PREFIX_KIND'" >&2; return 1 ;;
+  esac
   work=$(mktemp -d)
   xvfb_pid=
   trap murvane_screenshot_cleanup EXIT INT TERM

@@ -4,6 +4,8 @@
 #include "app/resource.h"
 #include "help/core/about.h"
 #include "pictures/core/picture_files.h"
+#include "pictures/preview.h"
+#include "platform/services.h"
 
 TForm1* Form1 = nullptr;
 
@@ -125,6 +127,8 @@ void TForm1::createControls() {
 void TForm1::bindEvents() {
     onKeyDown = [this](ui::Component* sender, WORD key) { FormKeyDown(sender, key); };
     onClose = [this](ui::Component* sender, ui::CloseAction& action) { FormClose(sender, action); };
+    // On a monitor of another scale the picture is fitted into the box anew.
+    onDpiChanged = [this](ui::Component*) { pictures::placePreview(*this, Image1); };
     FLBox.onChange = [this](ui::Component* sender) { FLBoxChange(sender); };
     FLBox.onClick = [this](ui::Component* sender) { FLBoxChange(sender); };
     SText_Post.onClick = [this](ui::Component* sender) { SText_PostClick(sender); };

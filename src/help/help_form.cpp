@@ -34,7 +34,6 @@ ui::Font linkFont() {
 ui::Font titleFont() {
     ui::Font f = font("Times New Roman", 20, ui::colors::aqua);
     f.bold = true;
-    f.charset = RUSSIAN_CHARSET;
     return f;
 }
 
@@ -63,6 +62,31 @@ std::string headerLine(const ui::Memo& band) {
         ReleaseDC(band.handle(), dc);
     }
     return platform::narrow(left + std::wstring(static_cast<size_t>(blanks), L' ') + right);
+}
+
+// The help text's empty lines at its start lead it past the header band. Where
+// the font's lines come out shorter than the band's scaled height (TrueType
+// faces at a high DPI), the text starts lower by the difference, so that its
+// first line is not hidden under the band. At 96 dpi nothing moves.
+void startBelowBand(const ui::Memo& text, const ui::Memo& band) {
+    int lineHeight = 0;
+    if (HDC dc = GetDC(text.handle())) {
+        HGDIOBJ old = SelectObject(dc, text.fontHandle());
+        TEXTMETRICW metrics{};
+        if (GetTextMetricsW(dc, &metrics)) lineHeight = metrics.tmHeight;
+        SelectObject(dc, old);
+        ReleaseDC(text.handle(), dc);
+    }
+    size_t leading = 0;
+    while (leading < help::kHelpLines.size() && help::kHelpLines[leading][0] == '\0') ++leading;
+    RECT area{};  // the control's own, as its last resize or change of font set it
+    SendMessageW(text.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    POINT first{0, area.top + static_cast<int>(leading) * lineHeight};
+    MapWindowPoints(text.handle(), GetParent(text.handle()), &first, 1);
+    const int shortBy = band.top() + band.height() + band.scale(2) - first.y;
+    if (shortBy <= 0) return;
+    area.top += shortBy;
+    SendMessageW(text.handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&area));
 }
 
 }  // namespace
@@ -94,17 +118,23 @@ void TForm2::createControls() {
 
     Memo2.create(*this, at(1, 1, 373, 74).withFont(memoFont()).color(ui::colors::teal),
                  {/*verticalScrollBar*/ false, /*flat*/ true, /*arrowCursor*/ true, /*tabStop*/ false});
-    Memo2.setLines({"", "", "", headerLine(Memo2)});
 
     SText_PName.create(*this, at(48, 8, 297, 27).caption(kApplicationTitle).withFont(titleFont()).color(ui::colors::teal));
     SText_Post.create(*this, at(80, 51, 200, 16).caption(help::kAuthorName).withFont(linkFont()).color(ui::colors::teal));
     SText_Site.create(*this, at(80, 32, 200, 16).withFont(linkFont()).color(ui::colors::teal));
 
     setTabOrder({&Memo1});
+    layOutTexts();
+}
+
+void TForm2::layOutTexts() {
+    Memo2.setLines({"", "", "", headerLine(Memo2)});
+    startBelowBand(Memo1, Memo2);
 }
 
 void TForm2::bindEvents() {
     onKeyDown = [this](ui::Component* sender, WORD key) { FormKeyDown(sender, key); };
+    onDpiChanged = [this](ui::Component*) { layOutTexts(); };
     Memo2.onEnter = [this](ui::Component* sender) { Memo2Enter(sender); };
     SText_Site.onClick = [this](ui::Component* sender) { SText_SiteClick(sender); };
     SText_Post.onClick = [this](ui::Component* sender) { SText_PostClick(sender); };

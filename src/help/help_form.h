@@ -32,6 +32,9 @@ public:
 private:
     void createControls();
     void bindEvents();
+    // Fits the header line and the start of the help text to the fonts of the
+    // window's DPI.
+    void layOutTexts();
 };
 
 // The help window, set by the main block.

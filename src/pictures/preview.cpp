@@ -17,24 +17,33 @@ namespace {
 
 using platform::services;
 
-// The preview box: the inside of the frame Bevel1.
-constexpr int kBoxLeft = 283;
-constexpr int kBoxTop = 9;
-constexpr int kBoxWidth = 200;
-constexpr int kBoxHeight = 150;
-
 constexpr int kSizePanel = 2;
 constexpr int kDimensionsPanel = 4;
 
 }  // namespace
 
-PreviewImage loadPreviewPicture(const std::string& path) {
+PreviewBox previewBoxOf(const ui::Wnd& window) {
+    // The inside of the frame Bevel1, scaled as the frame is.
+    return {window.scale(kPreviewBox.left), window.scale(kPreviewBox.top), window.scale(kPreviewBox.width),
+            window.scale(kPreviewBox.height)};
+}
+
+void placePreview(const ui::Wnd& window, ui::PictureView& image) {
+    if (image.empty()) return;
+    const Fit fit = fitPreview(image.pictureWidth(), image.pictureHeight(), previewBoxOf(window));
+    image.setAutoSize(false);
+    image.setBounds(fit.left, fit.top, fit.width, fit.height);
+    image.setStretch(fit.stretch);
+    image.setAutoSize(!fit.stretch);
+}
+
+PreviewImage loadPreviewPicture(const std::string& path, const PreviewBox& box) {
     const PictureKind kind = previewKind(path);
     if (kind == PictureKind::Unknown) throw std::runtime_error(unknownExtensionMessage(path));
     std::vector<std::uint8_t> data;
     if (!services().readFile(path, data)) throw std::runtime_error("Cannot open file " + path);
     if (kind == PictureKind::Bitmap) return loadBmpPreview(data.data(), data.size());
-    return decodeJpegPreview(data.data(), data.size(), kBoxWidth, kBoxHeight);
+    return decodeJpegPreview(data.data(), data.size(), box.width, box.height);
 }
 
 std::optional<std::uint64_t> sizeInCurrentDirectory(const std::string& name) {
@@ -46,16 +55,17 @@ std::optional<std::uint64_t> sizeInCurrentDirectory(const std::string& name) {
 void refreshPreview(const std::string& path, const PreviewTargets& t) {
     if (!platform::isExistingFile(path)) return;
 
+    const PreviewBox box = previewBoxOf(t.window);
     t.image.clear();
-    t.image.setBounds(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight);
+    t.image.setBounds(box.left, box.top, box.width, box.height);
     t.image.setStretch(false);
     t.image.setAutoSize(true);
 
-    PreviewImage picture = loadPreviewPicture(path);
+    PreviewImage picture = loadPreviewPicture(path, box);
     const int width = picture.width;
     const int height = picture.height;
     // The picture keeps its own size (auto-size) unless it has to be scaled down.
-    const Fit fit = fitPreview(width, height);
+    const Fit fit = fitPreview(width, height, box);
     if (fit.stretch) t.image.setAutoSize(false);
     t.image.setPicture(std::move(picture.info), std::move(picture.bits), width, height);
     t.placeholder.hide();

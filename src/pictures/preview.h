@@ -18,10 +18,17 @@ class StatusBar;
 
 namespace pictures {
 
-// Reads the picture at path and decodes it for the preview box, by its
-// extension: ".bmp" as a bitmap, ".jpg" and ".jpeg" as JPEG (at the smallest
-// scale that still covers the box). Errors carry the user's message.
-PreviewImage loadPreviewPicture(const std::string& path);
+// Reads the picture at path and decodes it for a preview box of that size, by
+// its extension: ".bmp" as a bitmap, ".jpg" and ".jpeg" as JPEG (at the
+// smallest scale that still covers the box). Errors carry the user's message.
+PreviewImage loadPreviewPicture(const std::string& path, const PreviewBox& box = kPreviewBox);
+
+// The preview box in device pixels of the window: kPreviewBox at its DPI.
+PreviewBox previewBoxOf(const ui::Wnd& window);
+
+// Places the picture that image holds in the window's preview box again (after
+// a change of the window's DPI). Nothing happens while it holds none.
+void placePreview(const ui::Wnd& window, ui::PictureView& image);
 
 // The size of the entry named name in the current directory, of whatever kind;
 // nothing when the search finds none.

@@ -8,6 +8,12 @@ using platform::narrow;
 using platform::widen;
 
 namespace e2e {
+namespace {
+
+// Like the program, the driver is DPI-aware: it measures device pixels.
+const bool kDpiAware = SetProcessDPIAware() != FALSE;
+
+}  // namespace
 
 std::string testExeFolder() {
     wchar_t buffer[MAX_PATH + 1];
@@ -164,6 +170,14 @@ RECT rectInParent(HWND hwnd) {
     GetWindowRect(hwnd, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+int px(int designPixels) {
+    (void)kDpiAware;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(designPixels, dpi, 96);
 }
 
 bool isChecked(HWND checkBox) {

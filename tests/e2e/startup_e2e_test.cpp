@@ -66,14 +66,14 @@ TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
     ASSERT_TRUE(e2e::waitUntil([&] { return IsWindowVisible(main) != FALSE; }));
     EXPECT_EQ(e2e::windowText(main), kTitle);
     RECT client = e2e::clientRectOf(main);
-    EXPECT_EQ(client.right, 492);
-    EXPECT_EQ(client.bottom, 353);
+    EXPECT_EQ(client.right, e2e::px(492));
+    EXPECT_EQ(client.bottom, e2e::px(353));
     EXPECT_EQ(e2e::windowText(app.control(IDC_PAN_CLOSE)), "Закрыть");
     EXPECT_EQ(e2e::windowText(app.control(IDC_CB_CLOSE)), "Выход через                    секунд");
     RECT chang = e2e::rectInParent(app.control(IDC_PAN_CHANG));
-    EXPECT_EQ(chang.left, 236);
-    EXPECT_EQ(chang.top, 195);
-    EXPECT_EQ(chang.right - chang.left, 238);
+    EXPECT_EQ(chang.left, e2e::px(236));
+    EXPECT_EQ(chang.top, e2e::px(195));
+    EXPECT_EQ(chang.right - chang.left, e2e::px(238));
     EXPECT_FALSE(IsWindowEnabled(app.control(IDC_PAN_CANCEL)));
     EXPECT_FALSE(e2e::fileExists(app.iniPath())) << "reading the settings writes nothing";
 

@@ -88,4 +88,23 @@ std::string windowText(HWND hwnd) {
     return platform::narrow(buffer, n);
 }
 
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+std::string prefixKind() {
+    wchar_t buffer[32] = {};
+    DWORD n = GetEnvironmentVariableW(L"MURVANE_PREFIX_KIND", buffer, 32);
+    return n > 0 && n < 32 ? platform::narrow(buffer, static_cast<int>(n)) : "russian";
+}
+
+int px(int designPixels) { return MulDiv(designPixels, screenDpi(), 96); }
+
+RECT pxPlace(int left, int top, int width, int height) {
+    return {px(left), px(top), px(left) + px(width), px(top) + px(height)};
+}
+
 }  // namespace wintest

@@ -114,4 +114,14 @@ void mouse(HWND hwnd, UINT msg, int x, int y, WPARAM keys = 0);
 void type(HWND hwnd, const std::string& chars);
 std::string windowText(HWND hwnd);
 
+// The screen's DPI in this prefix (96, or 144 in the high-DPI one) and the
+// kind of prefix the suite runs in ("russian", "western", "hidpi").
+int screenDpi();
+std::string prefixKind();
+// A length designed at 96 dpi in pixels at the screen's DPI.
+int px(int designPixels);
+// A rectangle given as left, top, width, height at 96 dpi, as the toolkit
+// places it at the screen's DPI: left, top, right, bottom.
+RECT pxPlace(int left, int top, int width, int height);
+
 }  // namespace wintest

@@ -106,8 +106,8 @@ TEST_F(HelpWindow, WindowIsBuiltHidden) {
     EXPECT_EQ(wintest::windowText(help->handle()), "Помощь");
     RECT client{};
     GetClientRect(help->handle(), &client);
-    EXPECT_EQ(client.right, 392);
-    EXPECT_EQ(client.bottom, 423);
+    EXPECT_EQ(client.right, wintest::px(392));
+    EXPECT_EQ(client.bottom, wintest::px(423));
     LONG style = GetWindowLongW(help->handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
@@ -117,7 +117,7 @@ TEST_F(HelpWindow, WindowIsBuiltHidden) {
     LOGFONTW font{};
     GetObjectW(help->fontHandle(), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
-    EXPECT_EQ(font.lfHeight, -11);
+    EXPECT_EQ(font.lfHeight, -wintest::px(11));
     EXPECT_TRUE(wintest::recordedErrors().empty());
 }
 
@@ -136,25 +136,27 @@ TEST_F(HelpWindow, ControlsAsDesigned) {
         COLORREF text;
     };
     const Case cases[] = {
-        {"Memo1", &help->Memo1, {0, 0, 392, 423}, L"MS Sans Serif", 13, false, false, DEFAULT_CHARSET, yellow},
-        {"Memo2", &help->Memo2, {1, 1, 374, 75}, L"MS Sans Serif", 13, false, false, DEFAULT_CHARSET, yellow},
+        {"Memo1", &help->Memo1, {0, 0, 392, 423}, L"MS Sans Serif", 13, false, false, RUSSIAN_CHARSET, yellow},
+        {"Memo2", &help->Memo2, {1, 1, 374, 75}, L"MS Sans Serif", 13, false, false, RUSSIAN_CHARSET, yellow},
         {"SText_PName", &help->SText_PName, {48, 8, 345, 35}, L"Times New Roman", 20, true, false, RUSSIAN_CHARSET,
          aqua},
-        {"SText_Post", &help->SText_Post, {80, 51, 280, 67}, L"MS Sans Serif", 13, false, true, DEFAULT_CHARSET, lime},
-        {"SText_Site", &help->SText_Site, {80, 32, 280, 48}, L"MS Sans Serif", 13, false, true, DEFAULT_CHARSET, lime},
+        {"SText_Post", &help->SText_Post, {80, 51, 280, 67}, L"MS Sans Serif", 13, false, true, RUSSIAN_CHARSET, lime},
+        {"SText_Site", &help->SText_Site, {80, 32, 280, 48}, L"MS Sans Serif", 13, false, true, RUSSIAN_CHARSET, lime},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RECT r = placeOf(*c.control);
-        EXPECT_EQ(r.left, c.place.left);
-        EXPECT_EQ(r.top, c.place.top);
-        EXPECT_EQ(r.right, c.place.right);
-        EXPECT_EQ(r.bottom, c.place.bottom);
+        const RECT design = wintest::pxPlace(c.place.left, c.place.top, c.place.right - c.place.left,
+                                             c.place.bottom - c.place.top);
+        EXPECT_EQ(r.left, design.left);
+        EXPECT_EQ(r.top, design.top);
+        EXPECT_EQ(r.right, design.right);
+        EXPECT_EQ(r.bottom, design.bottom);
 
         LOGFONTW font{};
         GetObjectW(c.control->fontHandle(), sizeof font, &font);
         EXPECT_STREQ(font.lfFaceName, c.face);
-        EXPECT_EQ(font.lfHeight, -c.height);
+        EXPECT_EQ(font.lfHeight, -wintest::px(c.height));
         EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold);
         EXPECT_EQ(font.lfUnderline != 0, c.underline);
         EXPECT_EQ(font.lfCharSet, c.charset);
@@ -237,7 +239,7 @@ TEST_F(HelpWindow, LinksGoToTheShellWithTheHelpWindowAsOwner) {
 
     // A press that leaves the link before the release opens nothing.
     wintest::mouse(help->SText_Site.handle(), WM_LBUTTONDOWN, 20, 8, MK_LBUTTON);
-    wintest::mouse(help->SText_Site.handle(), WM_LBUTTONUP, 250, 8);
+    wintest::mouse(help->SText_Site.handle(), WM_LBUTTONUP, wintest::px(250), 8);
     EXPECT_EQ(services.links.size(), 2u);
 }
 

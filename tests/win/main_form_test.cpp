@@ -82,8 +82,8 @@ const std::vector<ControlRow> kControls = {
 // not compared here.
 TEST_F(MainForm, EveryControlIsWhereTheDesignPutsItWithItsTextAndState) {
     SIZE client = form.clientSize();
-    EXPECT_EQ(client.cx, 492);
-    EXPECT_EQ(client.cy, 353);
+    EXPECT_EQ(client.cx, wintest::px(492));
+    EXPECT_EQ(client.cy, wintest::px(353));
     EXPECT_EQ(wintest::windowText(form.handle()).rfind(kApplicationTitle, 0), 0u);
 
     for (const ControlRow& row : kControls) {
@@ -94,10 +94,10 @@ TEST_F(MainForm, EveryControlIsWhereTheDesignPutsItWithItsTextAndState) {
         RECT r{};
         GetWindowRect(hwnd, &r);
         MapWindowPoints(HWND_DESKTOP, form.handle(), reinterpret_cast<POINT*>(&r), 2);
-        EXPECT_EQ(r.left, row.place.left);
-        EXPECT_EQ(r.top, row.place.top);
-        EXPECT_EQ(r.right - r.left, row.place.right);  // width
-        EXPECT_EQ(r.bottom - r.top, row.place.bottom);  // height
+        EXPECT_EQ(r.left, wintest::px(row.place.left));
+        EXPECT_EQ(r.top, wintest::px(row.place.top));
+        EXPECT_EQ(r.right - r.left, wintest::px(row.place.right));  // width
+        EXPECT_EQ(r.bottom - r.top, wintest::px(row.place.bottom));  // height
         if (row.text) {
             EXPECT_EQ(wintest::windowText(hwnd), row.text);
         }
@@ -150,10 +150,10 @@ TEST_F(MainForm, FontsAndColoursOfTheDesign) {
         SCOPED_TRACE(c.name);
         LOGFONTW lf = logFont(c.control);
         EXPECT_EQ(std::wstring(lf.lfFaceName), L"MS Sans Serif");
-        EXPECT_EQ(lf.lfHeight, -c.height);
+        EXPECT_EQ(lf.lfHeight, -wintest::px(c.height));
         EXPECT_EQ(lf.lfWeight >= FW_BOLD, c.bold);
         EXPECT_EQ(lf.lfUnderline != 0, c.underline);
-        EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+        EXPECT_EQ(lf.lfCharSet, RUSSIAN_CHARSET);
         EXPECT_EQ(c.control.font().color, c.color);
     }
     EXPECT_EQ(form.color(), ui::colors::btnFace);
@@ -164,7 +164,8 @@ TEST_F(MainForm, StatusBarPanelsWithTheirEdgesBordersAndTexts) {
     EXPECT_FALSE(GetWindowLongW(bar, GWL_STYLE) & SBARS_SIZEGRIP);
     int edges[8] = {};
     ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)), 5);
-    EXPECT_EQ(std::vector<int>(edges, edges + 5), (std::vector<int>{128, 135, 264, 272, -1}));
+    EXPECT_EQ(std::vector<int>(edges, edges + 5),
+              (std::vector<int>{wintest::px(128), wintest::px(135), wintest::px(264), wintest::px(272), -1}));
 
     const std::wstring texts[] = {L" Автор -", L"", L" Размер (Kb):  ", L"", L" Размер (Ш х В):  "};
     const bool borders[] = {true, false, true, false, true};
@@ -205,8 +206,8 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     DestroyMenu(menu);
 
     EXPECT_EQ(form.FLBox.mask, "*.jpg;*.jpe;*.jpeg;*.bmp");
-    EXPECT_EQ(form.FLBox.itemHeight(), 13);
-    EXPECT_EQ(form.DLBox.itemHeight(), 16);
+    EXPECT_EQ(form.FLBox.itemHeight(), wintest::px(13));
+    EXPECT_EQ(form.DLBox.itemHeight(), wintest::px(16));
 }
 
 TEST_F(MainForm, TabVisitsTheEnabledFocusableControlsInTheDesignOrder) {

@@ -129,7 +129,7 @@ TEST_F(PicturesBrowser, FileListTakesThePicturesSortedWithoutRegardToCase) {
     EXPECT_EQ(flBox.itemIndex(), -1);
     EXPECT_EQ(flBox.selectedPath(), "");
     EXPECT_FALSE(flBox.selectedFileExists());
-    EXPECT_EQ(flBox.itemHeight(), 13);
+    EXPECT_EQ(flBox.itemHeight(), wintest::px(13));
 }
 
 TEST_F(PicturesBrowser, DeepFolderListsItsPictures) {
@@ -233,7 +233,7 @@ TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
     ASSERT_EQ(dlBox.count(), static_cast<int>(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(dlBox.item(static_cast<int>(i)), lines[i].text);
     EXPECT_EQ(dlBox.itemIndex(), static_cast<int>(current));
-    EXPECT_EQ(dlBox.itemHeight(), 16);
+    EXPECT_EQ(dlBox.itemHeight(), wintest::px(16));
 }
 
 TEST_F(PicturesBrowser, FolderOpensOnDoubleClickOrEnterOnly) {

@@ -3,6 +3,7 @@
 #include "pictures/preview.h"
 
 #include "pictures_test_files.h"
+#include "support/win_test_support.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_view.h"
@@ -13,6 +14,7 @@
 #include <jerror.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,7 +71,8 @@ TEST_F(PicturesPreview, PictureIsFittedIntoTheBox) {
         RECT bounds;  // left, top, right, bottom in the window
         bool stretch;
     };
-    const Case cases[] = {
+    // At 96 dpi: the box of 200 x 150 at 283, 9.
+    const std::vector<Case> at96 = {
         {1024, 768, {283, 9, 483, 159}, true},
         {1280, 1024, {289, 9, 476, 159}, true},
         {1920, 1080, {283, 28, 483, 140}, true},
@@ -79,6 +82,23 @@ TEST_F(PicturesPreview, PictureIsFittedIntoTheBox) {
         {200, 150, {283, 9, 483, 159}, false},
         {2, 300, {382, 9, 383, 159}, true},
     };
+    // At 144 dpi the box is 300 x 225 device pixels at 425, 14, and the same
+    // rule fits the pictures into it: what fitted unscaled before still does,
+    // and more pictures now fit without scaling.
+    const std::vector<Case> at144 = {
+        {1024, 768, {425, 14, 725, 239}, true},
+        {1280, 1024, {434, 14, 715, 239}, true},
+        {1920, 1080, {425, 42, 725, 210}, true},
+        {600, 800, {490, 14, 659, 239}, true},
+        {200, 151, {475, 51, 675, 202}, false},
+        {100, 80, {525, 86, 625, 166}, false},
+        {300, 225, {425, 14, 725, 239}, false},
+        {301, 226, {425, 14, 725, 239}, true},
+        {2, 300, {574, 14, 575, 239}, true},
+    };
+    const int dpi = wintest::screenDpi();
+    if (dpi != 96 && dpi != 144) GTEST_SKIP() << "no table for " << dpi << " dpi";
+    const std::vector<Case>& cases = dpi == 96 ? at96 : at144;
     for (bool jpeg : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + (jpeg ? " JPEG" : " BMP"));
@@ -172,8 +192,8 @@ TEST_F(PicturesPreview, FailedLoadEmptiesTheBoxAndKeepsTheTexts) {
         EXPECT_EQ(refresh(pics.file(c.name)), c.message);
         EXPECT_TRUE(image.empty());
         const RECT r = image.bounds();
-        EXPECT_EQ(r.left, 283);
-        EXPECT_EQ(r.top, 9);
+        EXPECT_EQ(r.left, wintest::px(283));
+        EXPECT_EQ(r.top, wintest::px(9));
         EXPECT_EQ(form.text(), caption);
         EXPECT_EQ(status.panelText(2), size);
         EXPECT_EQ(status.panelText(4), dimensions);

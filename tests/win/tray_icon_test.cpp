@@ -116,8 +116,9 @@ TEST_F(TrayIcon, IsAddedWithItsWindowImageAndEmptyTooltipAndRemovedAtTheEnd) {
     ASSERT_TRUE(GetIconInfo(add.icon, &info));
     BITMAP mask{};
     GetObjectW(info.hbmMask, sizeof mask, &mask);
-    EXPECT_EQ(mask.bmWidth, 16);
-    EXPECT_EQ(info.hbmColor ? mask.bmHeight : mask.bmHeight / 2, 16);
+    // The small-icon size: 16 x 16 at 96 dpi, 24 x 24 at 144.
+    EXPECT_EQ(mask.bmWidth, wintest::px(16));
+    EXPECT_EQ(info.hbmColor ? mask.bmHeight : mask.bmHeight / 2, wintest::px(16));
     if (info.hbmColor) DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
 

@@ -433,8 +433,10 @@ TEST_F(Toolkit, PictureViewIsSeeThroughWhereItDrawsNoPicture) {
         RECT drawn;
     } cases[] = {
         {"own size at the corner", false, false, 100, 50, {0, 0, 100, 50}},
-        {"own size centred", true, false, 100, 50, {50, 50, 150, 100}},
-        {"stretched", true, true, 100, 50, {0, 0, 200, 150}},
+        {"own size centred", true, false, 100, 50,
+         {(wintest::px(200) - 100) / 2, (wintest::px(150) - 50) / 2, (wintest::px(200) - 100) / 2 + 100,
+          (wintest::px(150) - 50) / 2 + 50}},
+        {"stretched", true, true, 100, 50, {0, 0, wintest::px(200), wintest::px(150)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

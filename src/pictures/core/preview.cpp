@@ -35,11 +35,10 @@ FitSize fitInBox(int w, int h, int boxWidth, int boxHeight) {
     return {static_cast<int>(std::int64_t{boxHeight} * 100 / ratio), boxHeight, true};
 }
 
-Fit fitPreview(int w, int h) {
-    constexpr int kLeft = 283, kTop = 9, kWidth = 200, kHeight = 150;
-    const FitSize size = fitInBox(w, h, kWidth, kHeight);
-    return {kLeft + (kWidth - size.width) / 2, kTop + (kHeight - size.height) / 2, size.width, size.height,
-            size.stretch};
+Fit fitPreview(int w, int h, const PreviewBox& box) {
+    const FitSize size = fitInBox(w, h, box.width, box.height);
+    return {box.left + (box.width - size.width) / 2, box.top + (box.height - size.height) / 2, size.width,
+            size.height, size.stretch};
 }
 
 std::string formatSizeKb(std::uint64_t bytes, const std::string& decimalSeparator) {

@@ -36,7 +36,16 @@ PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int b
 // them. Throws BitmapInvalid for anything it would not draw safely.
 PreviewImage loadBmpPreview(const std::uint8_t* data, std::size_t size);
 
-// Where a picture of w x h is drawn in the preview box (200 x 150 at 283, 9).
+// The preview box in the window's client area: 200 x 150 at 283, 9 at 96 dpi.
+struct PreviewBox {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr PreviewBox kPreviewBox{283, 9, 200, 150};
+
+// Where a picture of w x h is drawn in the preview box.
 struct Fit {
     int left;
     int top;
@@ -45,7 +54,7 @@ struct Fit {
     bool stretch;
 };
 
-Fit fitPreview(int w, int h);
+Fit fitPreview(int w, int h, const PreviewBox& box = kPreviewBox);
 
 // The size shown for a picture of that many pixels in a boxWidth x boxHeight
 // box, by the same rule as fitPreview() (which is this for 200 x 150).

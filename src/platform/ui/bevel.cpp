@@ -12,7 +12,8 @@ void Bevel::create(Wnd& parent, const WndArgs& args, BevelCut cut) {
 void Bevel::shapeToFrame() {
     SIZE size = clientSize();
     HRGN frame = CreateRectRgn(0, 0, size.cx, size.cy);
-    HRGN inside = CreateRectRgn(1, 1, size.cx - 1, size.cy - 1);
+    const int edge = scale(1);
+    HRGN inside = CreateRectRgn(edge, edge, size.cx - edge, size.cy - edge);
     CombineRgn(frame, frame, inside, RGN_DIFF);
     DeleteObject(inside);
     SetWindowRgn(handle(), frame, TRUE);  // the window owns the region from here on
@@ -21,7 +22,7 @@ void Bevel::shapeToFrame() {
 void Bevel::paint(HDC dc) {
     RECT client{};
     GetClientRect(handle(), &client);
-    drawBevel(dc, client, cut_);
+    drawBevel(dc, client, cut_, scale(1));
 }
 
 LRESULT Bevel::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

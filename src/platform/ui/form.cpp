@@ -11,6 +11,11 @@ constexpr wchar_t kFormClass[] = L"MurvaneForm";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
 
+BOOL CALLBACK changeControlDpi(HWND child, LPARAM dpi) {
+    if (Wnd* control = Wnd::fromHandle(child)) control->changeDpi(static_cast<int>(dpi));
+    return TRUE;
+}
+
 }  // namespace
 
 FormHost* formHost() { return currentHost; }
@@ -22,8 +27,10 @@ Form::~Form() {
 
 void Form::create(const FormArgs& args) {
     registerClass(kFormClass, CS_DBLCLKS);
-    RECT frame{0, 0, args.clientWidth, args.clientHeight};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    designClient_ = {args.clientWidth, args.clientHeight};
+    setDpi(systemDpi());
+    RECT frame{0, 0, scale(args.clientWidth), scale(args.clientHeight)};
+    adjustWindowRectAt(frame, kFormStyle, kFormExStyle, dpi());
     WndArgs wnd = at(0, 0, frame.right - frame.left, frame.bottom - frame.top)
                       .caption(args.caption)
                       .withFont(args.font)
@@ -31,18 +38,38 @@ void Form::create(const FormArgs& args) {
                       .hidden();
     createWindow(nullptr, currentHost ? currentHost->ownerWindow() : nullptr, kFormClass, kFormStyle, kFormExStyle,
                  wnd);
-    // The frame the system really drew may differ from what it predicted.
+    // The monitor the window came up on may have another scale than the system's
+    // (changed since the user logged on): the form is laid out for the monitor's.
+    changeDpi(dpiOf(handle()));
+    sizeFrameForClient();
+    keyPreview_ = args.keyPreview;
+    if (currentHost) currentHost->formCreated(*this);
+}
+
+// The frame the system really drew may differ from what it predicted: the
+// client area gets its designed size.
+void Form::sizeFrameForClient() {
     RECT client{};
     GetClientRect(handle(), &client);
-    int dx = args.clientWidth - client.right;
-    int dy = args.clientHeight - client.bottom;
+    int dx = scale(designClient_.cx) - client.right;
+    int dy = scale(designClient_.cy) - client.bottom;
     if (dx || dy) {
         RECT r = bounds();
         SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    keyPreview_ = args.keyPreview;
-    if (currentHost) currentHost->formCreated(*this);
+}
+
+void Form::applyDpi(int dpi, int left, int top) {
+    if (dpi == this->dpi()) return;
+    changeDpi(dpi);
+    EnumChildWindows(handle(), changeControlDpi, dpi);
+    RECT frame{0, 0, scale(designClient_.cx), scale(designClient_.cy)};
+    adjustWindowRectAt(frame, kFormStyle, kFormExStyle, dpi);
+    SetWindowPos(handle(), nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    sizeFrameForClient();
+    if (onDpiChanged) onDpiChanged(this);
 }
 
 void Form::centreOnScreen() {
@@ -166,6 +193,12 @@ LRESULT Form::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             restoreFocus();
         }
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the system suggests the new place.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        runEvent([&] { applyDpi(HIWORD(wParam), suggested->left, suggested->top); });
+        return 0;
+    }
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && currentHost && currentHost->isMainForm(*this)) {
             currentHost->minimize();

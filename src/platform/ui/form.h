@@ -29,7 +29,7 @@ FormHost* formHost();
 void setFormHost(FormHost* host);
 
 struct FormArgs {
-    int clientWidth = 0;
+    int clientWidth = 0;  // at 96 dpi, like every size of the form
     int clientHeight = 0;
     std::string caption;
     Font font;
@@ -76,14 +76,22 @@ public:
     // The form whose window is hwnd or one of its descendants, or null.
     static Form* fromWindow(HWND hwnd);
 
+    // Lays the form and all its controls out for another DPI (WM_DPICHANGED):
+    // the client area keeps its designed size in pixels of that DPI, the
+    // top-left corner goes to left, top.
+    void applyDpi(int dpi, int left, int top);
+
     KeyEvent onKeyDown;
     CloseEvent onClose;
+    // The form has been laid out for a new DPI.
+    NotifyEvent onDpiChanged;
 
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void centreOnScreen();
+    void sizeFrameForClient();
     void restoreFocus();
 
     bool visible_ = false;
@@ -91,6 +99,7 @@ private:
     bool keyPreview_ = false;
     std::vector<Wnd*> tabOrder_;
     HWND lastFocus_ = nullptr;
+    SIZE designClient_{};
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/graphics.h"
 
 #include "platform/text.h"
+#include "platform/ui/dpi.h"
 
 namespace ui {
 
@@ -14,9 +15,9 @@ bool Font::sameFace(const Font& other) const {
            underline == other.underline && charset == other.charset;
 }
 
-FontHandle::FontHandle(const Font& font) {
+FontHandle::FontHandle(const Font& font, int dpi) {
     LOGFONTW lf{};
-    lf.lfHeight = -font.height;
+    lf.lfHeight = -scaled(font.height, dpi);
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.italic;
     lf.lfUnderline = font.underline;
@@ -49,23 +50,28 @@ Brush::~Brush() {
     if (owned_) DeleteObject(brush_);
 }
 
-void drawBevel(HDC dc, const RECT& rect, BevelCut cut) {
+void drawBevel(HDC dc, const RECT& rect, BevelCut cut, int width) {
     if (cut == BevelCut::None) return;
     COLORREF topLeft = GetSysColor(cut == BevelCut::Raised ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
     COLORREF bottomRight = GetSysColor(cut == BevelCut::Raised ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
     int w = rect.right - rect.left;
     int h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || width <= 0) return;
     COLORREF old = SetBkColor(dc, topLeft);
-    RECT line{rect.left, rect.top, rect.right - 1, rect.top + 1};
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
-    line = {rect.left, rect.top, rect.left + 1, rect.bottom - 1};
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
-    SetBkColor(dc, bottomRight);
-    line = {rect.right - 1, rect.top, rect.right, rect.bottom};
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
-    line = {rect.left, rect.bottom - 1, rect.right, rect.bottom};
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+    // Each ring: top and left lines in the first colour, right and bottom in the other.
+    for (int i = 0; i < width && 2 * i < w && 2 * i < h; ++i) {
+        const RECT r{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i};
+        SetBkColor(dc, topLeft);
+        RECT line{r.left, r.top, r.right - 1, r.top + 1};
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+        line = {r.left, r.top, r.left + 1, r.bottom - 1};
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+        SetBkColor(dc, bottomRight);
+        line = {r.right - 1, r.top, r.right, r.bottom};
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+        line = {r.left, r.bottom - 1, r.right, r.bottom};
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+    }
     SetBkColor(dc, old);
 }
 

@@ -36,14 +36,14 @@ constexpr Color windowText = systemColor(COLOR_WINDOWTEXT);
 COLORREF toColorRef(Color color);
 
 // A font as the controls are given it. height is the character height in pixels
-// (8 points at 96 dpi is 11).
+// at 96 dpi (8 points is 11); the GDI font is made for the window's DPI.
 struct Font {
     std::string face = "MS Sans Serif";
     int height = 11;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    BYTE charset = DEFAULT_CHARSET;
+    BYTE charset = RUSSIAN_CHARSET;  // Cyrillic captions whatever the system locale
     Color color = colors::windowText;
 
     bool sameFace(const Font& other) const;  // everything but the colour
@@ -52,7 +52,7 @@ struct Font {
 // The GDI font for a Font description.
 class FontHandle {
 public:
-    explicit FontHandle(const Font& font);
+    explicit FontHandle(const Font& font, int dpi = 96);
     ~FontHandle();
     FontHandle(const FontHandle&) = delete;
     FontHandle& operator=(const FontHandle&) = delete;
@@ -78,8 +78,9 @@ private:
     bool owned_;
 };
 
-// The 3-D edge of panels and bevels: top-left in one colour, bottom-right in the other.
+// The 3-D edge of panels and bevels: top-left in one colour, bottom-right in the
+// other, lines of the given width.
 enum class BevelCut { None, Lowered, Raised };
-void drawBevel(HDC dc, const RECT& rect, BevelCut cut);
+void drawBevel(HDC dc, const RECT& rect, BevelCut cut, int width = 1);
 
 }  // namespace ui

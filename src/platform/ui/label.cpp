@@ -46,7 +46,7 @@ void Label::paint(HDC dc) {
     } else {
         // Engraved: a highlight one pixel down and right, the shadow on top.
         RECT shifted = client;
-        OffsetRect(&shifted, 1, 1);
+        OffsetRect(&shifted, scale(1), scale(1));
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shifted, format);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));

@@ -1,5 +1,7 @@
 #include "platform/ui/list_glyphs.h"
 
+#include "platform/ui/dpi.h"
+
 #include <initializer_list>
 
 namespace ui {
@@ -8,8 +10,8 @@ namespace {
 // Selects a pen and a brush for the life of the object.
 class Paint {
 public:
-    Paint(HDC dc, COLORREF outline, COLORREF fill)
-        : dc_(dc), pen_(CreatePen(PS_SOLID, 1, outline)), brush_(CreateSolidBrush(fill)) {
+    Paint(HDC dc, COLORREF outline, COLORREF fill, int width)
+        : dc_(dc), pen_(CreatePen(PS_SOLID, width, outline)), brush_(CreateSolidBrush(fill)) {
         oldPen_ = SelectObject(dc_, pen_);
         oldBrush_ = SelectObject(dc_, brush_);
     }
@@ -30,33 +32,36 @@ private:
     HGDIOBJ oldBrush_;
 };
 
-// Shapes in the glyph's own coordinates (0..15), moved to x, y.
+// Shapes in the glyph's own coordinates (0..15 at 96 dpi), scaled to the DPI
+// and moved to x, y.
 struct Canvas {
     HDC dc;
     int x;
     int y;
+    int dpi;
 
+    int at(int v) const { return scaled(v, dpi); }
+    int pen() const { return at(1); }
     void rect(int l, int t, int r, int b, COLORREF outline, COLORREF fill) const {
-        Paint p(dc, outline, fill);
-        Rectangle(dc, x + l, y + t, x + r, y + b);
+        Paint p(dc, outline, fill, pen());
+        Rectangle(dc, x + at(l), y + at(t), x + at(r), y + at(b));
     }
     void ellipse(int l, int t, int r, int b, COLORREF outline, COLORREF fill) const {
-        Paint p(dc, outline, fill);
-        Ellipse(dc, x + l, y + t, x + r, y + b);
+        Paint p(dc, outline, fill, pen());
+        Ellipse(dc, x + at(l), y + at(t), x + at(r), y + at(b));
     }
     void polygon(std::initializer_list<POINT> points, COLORREF outline, COLORREF fill) const {
         POINT moved[8];
         int n = 0;
-        for (POINT pt : points) moved[n++] = {x + pt.x, y + pt.y};
-        Paint p(dc, outline, fill);
+        for (POINT pt : points) moved[n++] = {x + at(pt.x), y + at(pt.y)};
+        Paint p(dc, outline, fill, pen());
         Polygon(dc, moved, n);
     }
     void line(int x1, int y1, int x2, int y2, COLORREF colour) const {
-        Paint p(dc, colour, colour);
-        MoveToEx(dc, x + x1, y + y1, nullptr);
-        LineTo(dc, x + x2, y + y2);
+        Paint p(dc, colour, colour, pen());
+        MoveToEx(dc, x + at(x1), y + at(y1), nullptr);
+        LineTo(dc, x + at(x2), y + at(y2));
     }
-    void pixel(int px, int py, COLORREF colour) const { SetPixelV(dc, x + px, y + py, colour); }
 };
 
 constexpr COLORREF kOutline = RGB(64, 64, 64);
@@ -75,8 +80,8 @@ void hardDisk(const Canvas& c, int top) {
 
 }  // namespace
 
-void drawDriveGlyph(HDC dc, int x, int y, files::DriveKind kind) {
-    const Canvas c{dc, x, y};
+void drawDriveGlyph(HDC dc, int x, int y, int dpi, files::DriveKind kind) {
+    const Canvas c{dc, x, y, dpi};
     using files::DriveKind;
     switch (kind) {
     case DriveKind::Fixed:
@@ -114,8 +119,8 @@ void drawDriveGlyph(HDC dc, int x, int y, files::DriveKind kind) {
     }
 }
 
-void drawFolderGlyph(HDC dc, int x, int y, files::FolderLineKind kind) {
-    const Canvas c{dc, x, y};
+void drawFolderGlyph(HDC dc, int x, int y, int dpi, files::FolderLineKind kind) {
+    const Canvas c{dc, x, y, dpi};
     using files::FolderLineKind;
     // The back of the folder with its tab.
     c.polygon({{1, 3}, {2, 2}, {6, 2}, {7, 4}, {14, 4}, {14, 14}, {1, 14}}, kFolderEdge, kFolderBack);

@@ -7,11 +7,11 @@
 
 namespace ui {
 
-// Each picture fills a cell of kGlyphSize x kGlyphSize pixels whose top-left
-// corner is at x, y.
+// Each picture fills a cell of kGlyphSize x kGlyphSize pixels at 96 dpi (scaled
+// to dpi) whose top-left corner is at x, y.
 constexpr int kGlyphSize = 16;
 
-void drawDriveGlyph(HDC dc, int x, int y, files::DriveKind kind);
-void drawFolderGlyph(HDC dc, int x, int y, files::FolderLineKind kind);
+void drawDriveGlyph(HDC dc, int x, int y, int dpi, files::DriveKind kind);
+void drawFolderGlyph(HDC dc, int x, int y, int dpi, files::FolderLineKind kind);
 
 }  // namespace ui

@@ -73,23 +73,25 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     FillRect(dc, &r, control.brush());
-    const int glyphTop = r.top + (r.bottom - r.top - kGlyphSize) / 2;
+    const int glyph = control.scale(kGlyphSize);
+    const int glyphTop = r.top + (r.bottom - r.top - glyph) / 2;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    drawGlyph(dc, r.left + glyphLeft, glyphTop);
+    drawGlyph(dc, r.left + control.scale(glyphLeft), glyphTop);
     RestoreDC(dc, saved);
 
-    RECT textRect{r.left + glyphLeft + kGlyphSize + 2, r.top, r.right, r.bottom};
+    RECT textRect{r.left + control.scale(glyphLeft + kGlyphSize + 2), r.top, r.right, r.bottom};
     HGDIOBJ oldFont = SelectObject(dc, control.fontHandle());
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    RECT mark{textRect.left, textRect.top, std::min<LONG>(textRect.left + extent.cx + 4, r.right), textRect.bottom};
+    RECT mark{textRect.left, textRect.top, std::min<LONG>(textRect.left + extent.cx + control.scale(4), r.right),
+              textRect.bottom};
     if (selected) FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, disabled   ? GetSysColor(COLOR_GRAYTEXT)
                      : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                 : toColorRef(control.font().color));
-    RECT inner{mark.left + 2, mark.top, textRect.right, mark.bottom};
+    RECT inner{mark.left + control.scale(2), mark.top, textRect.right, mark.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
@@ -106,8 +108,11 @@ void ListBox::create(Wnd& parent, const WndArgs& args, int itemHeight, DWORD ext
                  LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | extraStyle, WS_EX_CLIENTEDGE, args,
                  colors::window);
     setTabStop(true);
-    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, itemHeight);
+    designItemHeight_ = itemHeight;
+    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, scale(itemHeight));
 }
+
+void ListBox::dpiChanged(int) { SendMessageW(handle(), LB_SETITEMHEIGHT, 0, scale(designItemHeight_)); }
 
 void ListBox::clear() { SendMessageW(handle(), LB_RESETCONTENT, 0, 0); }
 
@@ -287,7 +292,7 @@ bool DirectoryListBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
         }
         break;
     case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
         result = TRUE;
         return true;
     case WM_DRAWITEM:
@@ -318,7 +323,7 @@ void DirectoryListBox::drawItem(const DRAWITEMSTRUCT& item) {
     const files::FolderLine& line = lines_[item.itemID];
     constexpr int kIndent = 8;
     drawLine(*this, item, 2 + line.level * kIndent, platform::widen(line.text),
-             [&line](HDC dc, int x, int y) { drawFolderGlyph(dc, x, y, line.kind); });
+             [&](HDC dc, int x, int y) { drawFolderGlyph(dc, x, y, dpi(), line.kind); });
 }
 
 // ---------------------------------------------------------------------------
@@ -327,25 +332,39 @@ void DirectoryListBox::drawItem(const DRAWITEMSTRUCT& item) {
 void DriveComboBox::create(Wnd& parent, const WndArgs& args) {
     // The window's height is the closed box plus the dropped list.
     WndArgs combo = args;
-    combo.height = args.height + 8 * 16;
+    combo.height = args.height + 8 * kGlyphSize;
     createWindow(&parent, nullptr, L"COMBOBOX",
                  CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 0, combo,
                  colors::window);
     setTabStop(true);
-    SendMessageW(handle(), CB_SETITEMHEIGHT, 0, 16);
+    designHeight_ = args.height;
+    sizeItems();
+    updateDrives();
+    setDrive(driveOf(services().currentDirectory()));
+}
+
+void DriveComboBox::sizeItems() {
+    SendMessageW(handle(), CB_SETITEMHEIGHT, 0, scale(kGlyphSize));
     // The selection field's height makes the closed box as high as asked. What
     // a height set for the field comes to differs between systems, so measure.
+    const int height = scale(designHeight_);
     int field = static_cast<int>(SendMessageW(handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
     for (int attempt = 0; attempt < 3; ++attempt) {
         RECT closed{};
         GetWindowRect(handle(), &closed);
-        int difference = args.height - (closed.bottom - closed.top);
+        int difference = height - (closed.bottom - closed.top);
         if (difference == 0 || field + difference <= 0) break;
         field += difference;
         SendMessageW(handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
-    updateDrives();
-    setDrive(driveOf(services().currentDirectory()));
+}
+
+void DriveComboBox::dpiChanged(int) {
+    // The window's height is that of the dropped list, not the closed box's.
+    const RECT r = bounds();
+    SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, scale(designHeight_ + 8 * kGlyphSize),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sizeItems();
 }
 
 void DriveComboBox::setDirList(DirectoryListBox* list) {
@@ -422,7 +441,7 @@ bool DriveComboBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
         }
         break;
     case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
         result = TRUE;
         return true;
     case WM_DRAWITEM:
@@ -442,7 +461,7 @@ void DriveComboBox::drawItem(const DRAWITEMSTRUCT& item) {
     }
     const Drive d = drives_[item.itemID];
     drawLine(*this, item, 2, platform::widen(this->item(static_cast<int>(item.itemID))),
-             [d](HDC dc, int x, int y) { drawDriveGlyph(dc, x, y, d.kind); });
+             [&](HDC dc, int x, int y) { drawDriveGlyph(dc, x, y, dpi(), d.kind); });
 }
 
 }  // namespace ui

@@ -25,7 +25,7 @@ class FileListBox;
 // A list box of text lines with a fixed line height and single selection.
 class ListBox : public Wnd {
 public:
-    // extraStyle: further LBS_* styles (sorting, owner drawing).
+    // itemHeight at 96 dpi; extraStyle: further LBS_* styles (sorting, owner drawing).
     void create(Wnd& parent, const WndArgs& args, int itemHeight, DWORD extraStyle = 0);
 
     void clear();
@@ -47,8 +47,12 @@ public:
 
 protected:
     bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void dpiChanged(int oldDpi) override;
     // The user's selection: raises onClick.
     virtual void selectionChangedByUser();
+
+private:
+    int designItemHeight_ = 0;
 };
 
 // The file list: the names of the folder's files that match its mask and its
@@ -183,6 +187,7 @@ public:
 
 protected:
     bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void dpiChanged(int oldDpi) override;
 
 private:
     struct Drive {
@@ -190,8 +195,11 @@ private:
         files::DriveKind kind;
     };
     void drawItem(const DRAWITEMSTRUCT& item);
+    // Item heights for the window's DPI, the closed box designHeight high.
+    void sizeItems();
 
     std::vector<Drive> drives_;
+    int designHeight_ = 0;
     DirectoryListBox* dirList_ = nullptr;
 };
 

@@ -64,9 +64,9 @@ void PanelButton::paint(HDC dc) {
     RECT client{};
     GetClientRect(handle(), &client);
     fillBackground(dc, client);
-    drawBevel(dc, client, outer_);
+    drawBevel(dc, client, outer_, scale(1));
     RECT inner = client;
-    InflateRect(&inner, -1, -1);
+    InflateRect(&inner, -scale(1), -scale(1));
     std::wstring caption = platform::widen(text());
     HGDIOBJ oldFont = SelectObject(dc, fontHandle());
     SetBkMode(dc, TRANSPARENT);

@@ -9,7 +9,7 @@
 namespace ui {
 namespace {
 
-constexpr int kButtonWidth = 15;
+constexpr int kButtonWidth = 15;  // at 96 dpi
 
 bool isEditingChar(wchar_t ch) {
     // Backspace and the clipboard/undo/select-all control characters.
@@ -95,12 +95,12 @@ void SpinEdit::create(Wnd& parent, const WndArgs& args, int minValue, int maxVal
 
     SIZE client = clientSize();
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED),
-                              client.cx - kButtonWidth, 0, kButtonWidth, client.cy, handle(), nullptr,
+                              client.cx - scale(kButtonWidth), 0, scale(kButtonWidth), client.cy, handle(), nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     // The buttons keep no value of their own: each press is turned into a step.
     SendMessageW(updown_, UDM_SETRANGE32, 0, 2);
     SendMessageW(updown_, UDM_SETPOS32, 0, 1);
-    SendMessageW(handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, kButtonWidth));
+    SendMessageW(handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, scale(kButtonWidth)));
 }
 
 int SpinEdit::clamp(int value) const { return std::max(min_, std::min(max_, value)); }
@@ -221,8 +221,9 @@ LRESULT SpinEdit::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         LRESULT result = Wnd::wndProc(msg, wParam, lParam);
         if (updown_) {
             SIZE client = clientSize();
-            SetWindowPos(updown_, nullptr, client.cx - kButtonWidth, 0, kButtonWidth, client.cy,
+            SetWindowPos(updown_, nullptr, client.cx - scale(kButtonWidth), 0, scale(kButtonWidth), client.cy,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            SendMessageW(handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, scale(kButtonWidth)));
         }
         return result;
     }

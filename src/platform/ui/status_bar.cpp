@@ -9,15 +9,21 @@ namespace ui {
 void StatusBar::create(Wnd& parent, const WndArgs& args, std::vector<StatusPanel> panels) {
     createWindow(&parent, nullptr, STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, args);
     panels_ = std::move(panels);
+    applyParts();
+    for (int i = 0; i < panelCount(); ++i) applyPanel(i);
+}
+
+void StatusBar::applyParts() {
     std::vector<int> edges;
     int right = 0;
     for (size_t i = 0; i < panels_.size(); ++i) {
         right += panels_[i].width;
-        edges.push_back(i + 1 == panels_.size() ? -1 : right);
+        edges.push_back(i + 1 == panels_.size() ? -1 : scale(right));
     }
     SendMessageW(handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (int i = 0; i < panelCount(); ++i) applyPanel(i);
 }
+
+void StatusBar::dpiChanged(int) { applyParts(); }
 
 void StatusBar::setPanelText(int index, const std::string& text) {
     panels_.at(static_cast<size_t>(index)).text = text;

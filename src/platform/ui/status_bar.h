@@ -10,7 +10,7 @@
 namespace ui {
 
 struct StatusPanel {
-    int width = 0;
+    int width = 0;  // at 96 dpi
     BevelCut bevel = BevelCut::Lowered;  // Lowered: sunken border; None: no border
     std::string text;
 };
@@ -26,8 +26,12 @@ public:
     // Right edges of the panels as the bar has them, the last one -1 (to the end).
     std::vector<int> panelEdges() const;
 
+protected:
+    void dpiChanged(int oldDpi) override;
+
 private:
     void applyPanel(int index);
+    void applyParts();
 
     std::vector<StatusPanel> panels_;
 };

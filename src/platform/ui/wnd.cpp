@@ -50,13 +50,23 @@ void Wnd::registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor) {
 void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD style, DWORD exStyle,
                        const WndArgs& args, std::optional<Color> defaultColor) {
     parent_ = parent;
+    // A control takes its parent's DPI and is scaled to it; a top-level window
+    // comes already sized for the DPI set with setDpi().
+    int left = args.left, top = args.top, width = args.width, height = args.height;
     if (parent) {
+        dpi_ = parent->dpi_;
+        left = scale(left);
+        top = scale(top);
+        width = scale(width);
+        height = scale(height);
         font_ = args.font ? *args.font : parent->font_;
-        fontHandle_ = args.font ? std::make_shared<FontHandle>(font_) : parent->fontHandle_;
+        ownFont_ = args.font.has_value();
+        fontHandle_ = ownFont_ ? std::make_shared<FontHandle>(font_, dpi_) : parent->fontHandle_;
         color_ = args.background ? *args.background : (defaultColor ? *defaultColor : parent->color_);
     } else {
         font_ = args.font ? *args.font : Font{};
-        fontHandle_ = std::make_shared<FontHandle>(font_);
+        ownFont_ = true;
+        fontHandle_ = std::make_shared<FontHandle>(font_, dpi_);
         color_ = args.background ? *args.background : (defaultColor ? *defaultColor : colors::btnFace);
     }
     if (args.textColor) font_.color = *args.textColor;
@@ -65,8 +75,8 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
     if (parent) style |= WS_CHILD | WS_CLIPSIBLINGS;
     if (!args.enabled) style |= WS_DISABLED;
     if (args.visible) style |= WS_VISIBLE;
-    HWND hwnd = CreateWindowExW(exStyle, className, platform::widen(args.text).c_str(), style, args.left, args.top,
-                                args.width, args.height, parent ? parent->hwnd_ : owner,
+    HWND hwnd = CreateWindowExW(exStyle, className, platform::widen(args.text).c_str(), style, left, top, width,
+                                height, parent ? parent->hwnd_ : owner,
                                 parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.controlId)) : nullptr,
                                 instance(), nullptr);
     if (!hwnd) throw std::runtime_error("Error creating window");
@@ -158,9 +168,27 @@ bool Wnd::focused() const {
 
 void Wnd::setFont(const Font& font) {
     font_ = font;
-    fontHandle_ = std::make_shared<FontHandle>(font_);
+    ownFont_ = true;
+    fontHandle_ = std::make_shared<FontHandle>(font_, dpi_);
     fontChanged();
 }
+
+void Wnd::changeDpi(int dpi) {
+    const int oldDpi = dpi_;
+    if (!hwnd_ || dpi <= 0 || dpi == oldDpi) return;
+    dpi_ = dpi;
+    fontHandle_ = ownFont_ || !parent_ ? std::make_shared<FontHandle>(font_, dpi_) : parent_->fontHandle_;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    if (parent_) {
+        RECT r = bounds();
+        auto rescale = [&](LONG v) { return MulDiv(v, dpi, oldDpi); };
+        setBounds(rescale(r.left), rescale(r.top), rescale(r.right - r.left), rescale(r.bottom - r.top));
+    }
+    dpiChanged(oldDpi);
+    invalidate();
+}
+
+void Wnd::dpiChanged(int) {}
 
 void Wnd::setFontColor(Color color) {
     if (font_.color == color) return;

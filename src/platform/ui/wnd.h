@@ -9,6 +9,7 @@
 // form first (key preview).
 #pragma once
 
+#include "platform/ui/dpi.h"
 #include "platform/ui/event.h"
 #include "platform/ui/graphics.h"
 
@@ -22,7 +23,8 @@ namespace ui {
 
 class Form;
 
-// Where and how a control is made, in the client pixels of its parent:
+// Where and how a control is made, in the client pixels of its parent at 96 dpi
+// (scaled to the parent's DPI when the control is made):
 //   ui::at(8, 8, 128, 19).caption("Текст").fontColor(ui::colors::navy).id(IDC_X)
 struct WndArgs {
     int left = 0;
@@ -68,7 +70,16 @@ public:
     Form* form() const;
     int id() const;
 
-    // In the parent's client coordinates (screen coordinates for a top-level window).
+    // The DPI this window is laid out for, and a length designed at 96 dpi in
+    // pixels at that DPI.
+    int dpi() const { return dpi_; }
+    int scale(int designPixels) const { return scaled(designPixels, dpi_); }
+    // Lays the window out again for another DPI: its place and size scaled from
+    // the old DPI, its font made anew; then dpiChanged() for what else it sizes.
+    void changeDpi(int dpi);
+
+    // In device pixels of the parent's client area (screen coordinates for a
+    // top-level window).
     RECT bounds() const;
     int left() const { return bounds().left; }
     int top() const { return bounds().top; }
@@ -125,6 +136,10 @@ protected:
     // handled, with the parent's answer in result.
     virtual bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     virtual void fontChanged();
+    // After changeDpi(): sizes of the control's own (item heights, parts) follow.
+    virtual void dpiChanged(int oldDpi);
+    // A top-level window is laid out for this DPI (set before createWindow()).
+    void setDpi(int dpi) { dpi_ = dpi; }
 
     // Fills rect (client coordinates) with this window's colour, or with the
     // parent's colour for a control that shows its parent through.
@@ -142,6 +157,8 @@ private:
     Wnd* parent_ = nullptr;
     Font font_;
     std::shared_ptr<FontHandle> fontHandle_;
+    bool ownFont_ = false;  // false: the parent's font handle is shared
+    int dpi_ = kDesignDpi;
     Color color_ = colors::btnFace;
     mutable std::shared_ptr<Brush> brush_;
     std::string hint_;

@@ -1,0 +1,65 @@
+#include "platform/ui/dpi.h"
+
+#include <commctrl.h>
+
+namespace ui {
+namespace {
+
+// Looks a function up in a system library that the program has loaded already.
+template <class Function>
+Function systemFunction(const wchar_t* module, const char* name) {
+    HMODULE library = GetModuleHandleW(module);
+    return library ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)))
+                   : nullptr;
+}
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+
+}  // namespace
+
+int systemDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kDesignDpi;
+}
+
+int dpiOf(HWND hwnd) {
+    static const auto getDpiForWindow = systemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    if (hwnd && getDpiForWindow) {
+        if (UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
+    }
+    return systemDpi();
+}
+
+int systemMetricAt(int index, int dpi) {
+    static const auto forDpi = systemFunction<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
+    // The system's own metrics are those of the system DPI.
+    const int value = GetSystemMetrics(index);
+    const int system = systemDpi();
+    return dpi == system ? value : MulDiv(value, dpi, system);
+}
+
+void adjustWindowRectAt(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
+    static const auto forDpi =
+        systemFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (forDpi && forDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
+HICON loadSmallIcon(int iconId, int dpi) {
+    const int size = systemMetricAt(SM_CXSMICON, dpi);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    // Scaled down from the nearest larger image, where the common controls can.
+    static const auto scaleDown =
+        systemFunction<LoadIconWithScaleDownFn>(L"comctl32.dll", "LoadIconWithScaleDown");
+    HICON icon = nullptr;
+    if (scaleDown && SUCCEEDED(scaleDown(instance, MAKEINTRESOURCEW(iconId), size, size, &icon)) && icon) return icon;
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+}  // namespace ui

@@ -1,0 +1,28 @@
+// Dots per inch. Every size of the windows is designed at 96 dpi and scaled by
+// the DPI of the monitor a window is on (96 -> 100 %, 144 -> 150 %). The
+// Windows 10 functions are looked up at run time, so the program also runs
+// where they are missing (then the system DPI applies everywhere).
+#pragma once
+
+#include <windows.h>
+
+namespace ui {
+
+constexpr int kDesignDpi = 96;
+
+// A length designed at 96 dpi, in pixels at dpi (rounded to the nearest pixel).
+inline int scaled(int designPixels, int dpi) { return MulDiv(designPixels, dpi, kDesignDpi); }
+
+// The DPI the system draws at (the primary monitor's when the program started).
+int systemDpi();
+// The DPI of the monitor the window is on, where Windows can tell; else systemDpi().
+int dpiOf(HWND hwnd);
+// GetSystemMetrics at that DPI.
+int systemMetricAt(int index, int dpi);
+// AdjustWindowRectEx at that DPI.
+void adjustWindowRectAt(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+// The program's icon resource at the small-icon size for that DPI; the caller
+// destroys it.
+HICON loadSmallIcon(int iconId, int dpi);
+
+}  // namespace ui
