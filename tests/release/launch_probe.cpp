@@ -133,14 +133,14 @@ std::string fixed(double value, int decimals = 1) {
     return buffer;
 }
 
-// Esc as the keyboard gives it: to the program's focused window.
-void pressEscape(HWND window, DWORD threadId) {
+// Esc as the keyboard gives it: to the program's focused window. Tells how.
+const char* pressEscape(HWND window, DWORD threadId) {
     SetForegroundWindow(window);
     INPUT keys[2] = {};
     keys[0].type = keys[1].type = INPUT_KEYBOARD;
     keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    if (GetForegroundWindow() == window && SendInput(2, keys, sizeof(INPUT)) == 2) return;
+    if (GetForegroundWindow() == window && SendInput(2, keys, sizeof(INPUT)) == 2) return "keyboard input";
     // No keyboard focus to be had (another window holds it): the same key
     // messages, posted to the window that has the program's focus.
     GUITHREADINFO info{};
@@ -149,6 +149,7 @@ void pressEscape(HWND window, DWORD threadId) {
     UINT scan = MapVirtualKeyW(VK_ESCAPE, MAPVK_VK_TO_VSC);
     PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 1 | (scan << 16));
     PostMessageW(target, WM_KEYUP, VK_ESCAPE, 1 | (scan << 16) | (3u << 30));
+    return "key messages to the focused window";
 }
 
 int smoke(const std::wstring& exe, const std::wstring& title) {
@@ -172,7 +173,7 @@ int smoke(const std::wstring& exe, const std::wstring& title) {
         return 1;
     }
     say("window \"" + utf8(windowText(s.window)) + "\" shown after " + fixed(millisecondsSince(start)) + " ms");
-    pressEscape(s.window, process.threadId());
+    const char* how = pressEscape(s.window, process.threadId());
     if (!process.waitForExit(20000)) {
         Search after = waitForWindow(process, title, std::chrono::milliseconds(0));
         say(after.dialog ? "FAIL: Esc did not close the program; it shows: " +
@@ -184,7 +185,7 @@ int smoke(const std::wstring& exe, const std::wstring& title) {
         say("FAIL: exit code " + std::to_string(process.exitCode()));
         return 1;
     }
-    say("closed by Esc, exit code 0");
+    say(std::string("closed by Esc (") + how + "), exit code 0");
     return 0;
 }
 
