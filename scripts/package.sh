@@ -24,6 +24,8 @@ while [ $# -gt 0 ]; do
 done
 
 bash scripts/setup.sh
+# The time of every file in the zip, taken once.
+stamp=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
 
 # Builds murvane.exe in folder $1 from the mingw preset.
 build_exe() {
@@ -34,9 +36,8 @@ build_exe() {
 # Zips $1/murvane.exe and the readme into $2 (UTF-8 readme with a byte-order
 # mark and CRLF lines, for Notepad); fixed order, times and attributes.
 make_zip() {
-  local version stamp
+  local version
   version=$(cat "$1/version.txt")
-  stamp=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
   python3 - "$1/murvane.exe" "$here/package/readme.txt" "$version" "$stamp" "$2" <<'PY'
 import sys, time, zipfile
 exe, readme, version, stamp, out = sys.argv[1:]
