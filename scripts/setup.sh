@@ -43,11 +43,11 @@ if [ "$need_src" = 1 ] || [ -e /etc/apt/sources.list.d/murvane-deb-src.list ] ||
 fi
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  $SUDO apt-get update -qq
   real=()
   for p in "${missing[@]}"; do [ "$p" = __update__ ] || real+=("$p"); done
+  $SUDO apt-get update -qq
   if [ ${#real[@]} -gt 0 ]; then
+    echo "setup: installing ${real[*]}"
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${real[@]}" >/dev/null
   fi
 fi
