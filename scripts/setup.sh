@@ -9,7 +9,7 @@ cache=${MURVANE_CACHE:-$here/.cache}
 if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
 
 packages=(
-  cmake ninja-build pkg-config dpkg-dev
+  cmake ninja-build pkg-config dpkg-dev python3
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   nasm
   wine wine64 fonts-wine fonts-dejavu-core
@@ -30,30 +30,24 @@ need_src=0
 jpeg_prefix=$cache/libjpeg-turbo-mingw64
 [ -f "$jpeg_prefix/lib/libjpeg.a" ] || need_src=1
 
-if [ "$need_src" = 1 ] && ! grep -rqs 'deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  echo "setup: adding Debian source package entries"
-  $SUDO tee /etc/apt/sources.list.d/murvane-deb-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  missing+=(__update__)
+# Source packages come from the mirror the machine already uses: its binary
+# entries, copied as source entries (a file of ours made before is brought up
+# to date too).
+. "$here/scripts/lib/apt-sources.sh"
+if [ "$need_src" = 1 ] || [ -e /etc/apt/sources.list.d/murvane-deb-src.list ] ||
+   [ -e /etc/apt/sources.list.d/murvane-deb-src.sources ]; then
+  if murvane_deb_src_update /etc/apt; then
+    echo "setup: source package entries made from the configured binary entries"
+    missing+=(__update__)
+  fi
 fi
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  $SUDO apt-get update -qq
   real=()
   for p in "${missing[@]}"; do [ "$p" = __update__ ] || real+=("$p"); done
+  $SUDO apt-get update -qq
   if [ ${#real[@]} -gt 0 ]; then
+    echo "setup: installing ${real[*]}"
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${real[@]}" >/dev/null
   fi
 fi

@@ -59,6 +59,8 @@ run_suite() {
 
 run_suite native
 run_suite mingw
+# The release package, unpacked and started as a user would.
+if bash scripts/smoke.sh; then passed=$((passed + 1)); else status=1; failed=$((failed + 1)); fi
 
 echo "total: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1
