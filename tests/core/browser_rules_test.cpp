@@ -154,6 +154,14 @@ TEST(BrowserRules, FolderListShowsRootPathCurrentAndSubfolders) {
               (std::vector<FolderLine>{{"\\\\srv\\share", "\\\\srv\\share\\", 0, K::Open},
                                        {"x", "\\\\srv\\share\\x", 1, K::Current}}));
     EXPECT_TRUE(pictures::folderLines("relative", {}).empty());
+    // Texts not written as the system writes a folder: a bare drive, a drive
+    // without its backslash, doubled separators after a UNC server.
+    EXPECT_EQ(pictures::folderLines("D:", {}), (std::vector<FolderLine>{{"D:\\", "D:\\", 0, K::Current}}));
+    EXPECT_EQ(pictures::folderLines("D:Pics", {}),
+              (std::vector<FolderLine>{{"D:\\", "D:\\", 0, K::Open}, {"Pics", "D:\\Pics", 1, K::Current}}));
+    EXPECT_EQ(pictures::folderLines("\\\\srv\\\\\\share\\x", {}),
+              (std::vector<FolderLine>{{"\\\\srv\\share", "\\\\srv\\share\\", 0, K::Open},
+                                       {"x", "\\\\srv\\share\\x", 1, K::Current}}));
 }
 
 TEST(BrowserRules, DriveLinesNameLetterAndLabelOrNetworkPath) {
