@@ -54,6 +54,7 @@ run_suite() {
 }
 
 run_suite native
+run_suite native-tsan  # the JPEG conversion's writer thread under ThreadSanitizer
 run_suite mingw
 
 echo "total: $passed passed, $failed failed"

@@ -18,6 +18,8 @@ using platform::services;
 // The bitmap file as it is being written: a temporary file beside the target,
 // made at the first write (so a JPEG rejected by its header leaves no trace),
 // moved over the target by commit(), and removed if it never gets there.
+// The first write (the header) comes on the GUI thread, the pixel bands on the
+// conversion's writer thread (platform/services.h says what that may call).
 class ReplacingFileSink : public RandomAccessSink {
 public:
     explicit ReplacingFileSink(std::string target) : target_(std::move(target)), temp_(target_ + ".tmp") {}
