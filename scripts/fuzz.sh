@@ -3,6 +3,10 @@
 # UBSan) and runs each of them, one after the other, for a set time.
 #   scripts/fuzz.sh [-t seconds] [target...]     (default 600 s; all targets)
 #   scripts/fuzz.sh seconds                      (the same, all targets)
+#   scripts/fuzz.sh --coverage [-t seconds] [target...]
+#                  then also measures which source lines and branches each
+#                  target's corpus runs (a build with clang's source coverage
+#                  in build/fuzz-cov); with -t 0 it only measures the corpus
 # The targets are those tests/fuzz/CMakeLists.txt adds. Under build/fuzz, each
 # target has its seeds in seeds/<target> (pictures made with cjpeg and djpeg or
 # by scripts/lib/fuzz_seeds.py, plus the files of tests/data/fuzz/<target>),
@@ -18,16 +22,18 @@ out=$here/build/fuzz
 seconds=600
 timeout=120  # seconds for one input; generous, the machine may be busy
 targets=()
+coverage=0
 while [ $# -gt 0 ]; do
   case $1 in
     -t) seconds=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --coverage) coverage=1; shift ;;
+    -h|--help) sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *[!0-9]*) targets+=("$1"); shift ;;
     *) seconds=$1; shift ;;
   esac
 done
 
-for tool in clang clang++ cjpeg djpeg python3 flock; do
+for tool in clang clang++ cjpeg djpeg python3 flock llvm-profdata llvm-cov; do
   command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (scripts/setup.sh installs it)"; exit 2; }
 done
 
@@ -104,6 +110,7 @@ for t in "${targets[@]}"; do
   # Findings of earlier runs are kept apart, so that each run counts its own.
   find "$findings" -maxdepth 1 -type f -exec mv -t "$findings/earlier" {} +
   seeds_for "$t" "$out/seeds/$t"
+  [ "$seconds" -gt 0 ] || continue  # -t 0: no run, only the coverage of the corpus so far
   dict=()
   [ -f "$here/tests/fuzz/$t.dict" ] && dict=(-dict="$here/tests/fuzz/$t.dict")
   echo "fuzz: $t for ${seconds}s"
@@ -135,6 +142,23 @@ for t in "${targets[@]}"; do
   summary+=("$line")
   if [ "$found" -ne 0 ] || { [ "$rc" -ne 0 ] && [ "$flaky" -eq 0 ]; }; then status=1; fi
 done
+if [ "$coverage" = 1 ]; then
+  cov=$here/build/fuzz-cov
+  (
+    flock 9
+    CC=clang CXX=clang++ cmake -S "$here" -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMURVANE_SANITIZE=OFF \
+      -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" >"$cov.configure.log" 2>&1 || { cat "$cov.configure.log"; exit 1; }
+    cmake --build "$cov" --target fuzz_targets -j 2 >"$cov.build.log" 2>&1 || { cat "$cov.build.log"; exit 1; }
+  ) 9>"$out.lock"
+  for t in "${targets[@]}"; do
+    rm -f "$cov/$t.profraw"
+    LLVM_PROFILE_FILE="$cov/$t.profraw" "$cov/tests/fuzz/$t" -runs=0 "$out/corpus/$t" "$out/seeds/$t" >/dev/null 2>&1 || true
+    llvm-profdata merge -o "$cov/$t.profdata" "$cov/$t.profraw"
+    echo "fuzz: $t: source coverage of its corpus"
+    llvm-cov export "$cov/tests/fuzz/$t" -instr-profile="$cov/$t.profdata" | python3 "$here/scripts/lib/fuzz_coverage.py" "$here"
+  done
+fi
 if [ ${#summary[@]} -gt 1 ]; then
   echo "fuzz: summary"
   printf '  %s\n' "${summary[@]}"
