@@ -136,7 +136,7 @@ for t in "${targets[@]}"; do
   ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
   line="$t: ${ran}s, executions ${execs:-?}, ${rate:-?} exec/s, coverage ${cov:-?} edges (${ft:-?} features),"
   line+=" corpus $(find "$corpus" -type f | wc -l) inputs, findings $found"
-  [ "$flaky" -eq 0 ] || line+=" (and $flaky that pass when run alone)"
+  [ "$flaky" -eq 0 ] || line+=" (and $flaky slow or timed-out inputs that pass when run alone)"
   line+=" (libFuzzer exit $rc; log $log)"
   echo "fuzz: $line"
   summary+=("$line")
