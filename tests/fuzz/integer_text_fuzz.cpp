@@ -52,8 +52,9 @@ std::optional<std::int32_t> decimalModel(std::string text) {
     return static_cast<std::int32_t>(value);
 }
 
-bool startsWithHexPrefix(const std::string& text, std::size_t at) {
-    return text.size() > at + 2 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
+// "0x" or "0X" with more after it.
+bool startsWithHexPrefix(const std::string& text) {
+    return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
 }  // namespace
@@ -69,15 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<std::int32_t> expected;
     if (!rest.empty() && rest[0] == '$')
         expected = hexModel(rest.substr(1));
-    else if (startsWithHexPrefix(rest, 0))
+    else if (startsWithHexPrefix(rest))
         expected = hexModel(rest.substr(2));
     else
         expected = decimalModel(rest);
 
-    // "0x" after blanks has been read both as hexadecimal and as no number;
-    // either reading is taken here, any other difference is a finding.
-    const bool blanksThenHexPrefix = start > 0 && startsWithHexPrefix(rest, 0);
-    if (got != expected && !(blanksThenHexPrefix && !got)) finding();
+    if (got != expected) finding();
 
     if (got) {
         if (settings::parseInteger(settings::integerText(*got)) != got) finding();
