@@ -58,6 +58,7 @@ run_suite() {
 }
 
 run_suite native
+run_suite native-tsan  # the JPEG conversion's writer thread under ThreadSanitizer
 run_suite mingw
 # The release package, unpacked and started as a user would.
 if bash scripts/smoke.sh; then passed=$((passed + 1)); else status=1; failed=$((failed + 1)); fi

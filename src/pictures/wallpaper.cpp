@@ -19,6 +19,8 @@ std::string temporaryBeside(const std::string& target) { return target + ".tmp";
 // The bitmap file as it is being written: a temporary file beside the target,
 // made at the first write (so a JPEG rejected by its header leaves no trace),
 // moved over the target by commit(), and removed if it never gets there.
+// The first write (the header) comes on the GUI thread, the pixel bands on the
+// conversion's writer thread (platform/services.h says what that may call).
 class ReplacingFileSink : public RandomAccessSink {
 public:
     explicit ReplacingFileSink(std::string target) : target_(std::move(target)), temp_(temporaryBeside(target_)) {}

@@ -3,6 +3,19 @@
 // Everything outside src/platform reaches the system through services(). Tests
 // derive from RealServices, override the calls they want to watch or break, and
 // install their object with ScopedServices for the length of a test.
+//
+// Threads. Every service is called from the GUI thread, with one exception:
+// while a JPEG is converted into the wallpaper bitmap (pictures::jpegToBmp
+// writing through the bitmap file's sink in pictures/wallpaper.cpp), the
+// conversion's writer thread calls writeFileAt, and services() to reach it,
+// for the pixel bands. Those calls come one at a time, on the handle the GUI
+// thread created; the GUI thread meanwhile only decodes, and makes no service
+// call until the conversion has returned, which it does after the last write.
+// The sink's first write (the file header) comes on the GUI thread, so
+// createFile and whatever precedes it stay there. Hence writeFileAt, in the
+// real services and in every replacement, must not touch windows or state
+// that belongs to the GUI thread, and no ScopedServices may be installed or
+// removed while a conversion runs.
 #pragma once
 
 #include <windows.h>

@@ -7,11 +7,14 @@
 #include <cstddef>
 #include <new>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -529,6 +532,74 @@ TEST(JpegToBmp, SinkFailureComesBackUnchanged) {
             EXPECT_EQ(std::string(e.what()), "Stream write error");
         }
         EXPECT_EQ(sink.calls, c.failAt) << c.width << "x" << c.height << ": no writes after the failure";
+    }
+}
+
+// Watches the threads a sink is called on. Writes are slow, so that the next
+// band is decoded while one is written; the members other than inFlight are
+// plain, so ThreadSanitizer sees any call that is not ordered after the last.
+class ThreadWatchingSink : public pictures::RandomAccessSink {
+public:
+    explicit ThreadWatchingSink(int failAt) : failAt(failAt) {}
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        if (inFlight.fetch_add(1) != 0) overlapped = true;
+        threads.push_back(std::this_thread::get_id());
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        const Bytes before(bytes, bytes + size);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!std::equal(before.begin(), before.end(), bytes)) changedWhileWritten = true;
+        inner.writeAt(offset, data, size);
+        inFlight.fetch_sub(1);
+        if (static_cast<int>(threads.size()) == failAt) throw std::runtime_error("Stream write error");
+    }
+    int failAt;
+    std::atomic<int> inFlight{0};
+    bool overlapped = false;
+    bool changedWhileWritten = false;
+    std::vector<std::thread::id> threads;
+    pictures::VectorSink inner;
+};
+
+TEST(JpegToBmp, BandsAreWrittenOnASecondThreadOneAtATime) {
+    struct Case {
+        int width, height, components;
+        int failAt;  // the sink call that fails, 0 for none
+    };
+    const Case cases[] = {
+        {2500, 900, 3, 0},  // the header and four bands
+        {2500, 900, 3, 2},  // the first band fails while the second is decoded
+        {2500, 900, 3, 5},  // the last band fails: the error comes when the conversion finishes
+        {4000, 1000, 1, 0},  // gray: an 8-bit file in two bands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << "x" << c.components << " fail at "
+                                          << c.failAt);
+        const Bytes jpeg = encode(pattern(c.width, c.height, c.components));
+        ThreadWatchingSink sink(c.failAt);
+        std::string error;
+        try {
+            pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        // Nothing is still being written, and nothing more will be, once the conversion is over.
+        EXPECT_EQ(sink.inFlight.load(), 0);
+        EXPECT_FALSE(sink.overlapped);
+        EXPECT_FALSE(sink.changedWhileWritten);
+        if (c.failAt != 0) {
+            EXPECT_EQ(error, "Stream write error");
+            EXPECT_EQ(static_cast<int>(sink.threads.size()), c.failAt);
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(sink.inner.bytes(), convert(jpeg));
+        }
+        // The header on the caller's thread, every band on one other thread.
+        ASSERT_GE(sink.threads.size(), 2u);
+        EXPECT_EQ(sink.threads[0], std::this_thread::get_id());
+        for (std::size_t i = 1; i < sink.threads.size(); ++i) {
+            EXPECT_NE(sink.threads[i], std::this_thread::get_id()) << "call " << i;
+            EXPECT_EQ(sink.threads[i], sink.threads[1]) << "call " << i;
+        }
     }
 }
 

@@ -135,6 +135,14 @@ TEST(FileLists, FolderListShowsRootPathCurrentAndSubfolders) {
               (std::vector<FolderLine>{{"\\\\srv\\share", "\\\\srv\\share\\", 0, K::Open},
                                        {"x", "\\\\srv\\share\\x", 1, K::Current}}));
     EXPECT_TRUE(files::folderLines("relative", {}).empty());
+    // Texts not written as the system writes a folder: a bare drive, a drive
+    // without its backslash, doubled separators after a UNC server.
+    EXPECT_EQ(files::folderLines("D:", {}), (std::vector<FolderLine>{{"D:\\", "D:\\", 0, K::Current}}));
+    EXPECT_EQ(files::folderLines("D:Pics", {}),
+              (std::vector<FolderLine>{{"D:\\", "D:\\", 0, K::Open}, {"Pics", "D:\\Pics", 1, K::Current}}));
+    EXPECT_EQ(files::folderLines("\\\\srv\\\\\\share\\x", {}),
+              (std::vector<FolderLine>{{"\\\\srv\\share", "\\\\srv\\share\\", 0, K::Open},
+                                       {"x", "\\\\srv\\share\\x", 1, K::Current}}));
 }
 
 TEST(FileLists, DriveLinesNameLetterAndLabelOrNetworkPath) {

@@ -1,5 +1,8 @@
 #include "platform/core/file_lists.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace files {
 namespace {
 
@@ -26,6 +29,15 @@ std::vector<std::string> splitPath(const std::string& text) {
         }
     }
     if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// The parts of a full path below its root: after the drive, or after the
+// server and share of a UNC path.
+std::vector<std::string> belowRoot(const std::string& path) {
+    if (hasDrive(path)) return splitPath(path.substr(2));
+    std::vector<std::string> parts = splitPath(path);
+    parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(parts.size(), 2)));
     return parts;
 }
 
@@ -139,8 +151,7 @@ std::vector<std::string> folderSteps(const std::string& text, const std::string&
         const std::string root = pathRoot(text);
         if (root.empty()) return {withBackslashes(text)};
         steps.push_back(root);
-        std::vector<std::string> parts = splitPath(text);
-        parts.erase(parts.begin(), parts.begin() + 2);
+        const std::vector<std::string> parts = belowRoot(text);
         steps.insert(steps.end(), parts.begin(), parts.end());
         return steps;
     } else if (!text.empty() && isSeparator(text[0])) {
@@ -156,7 +167,7 @@ std::vector<FolderLine> folderLines(const std::string& folder, const std::vector
     std::vector<FolderLine> lines;
     const std::string root = pathRoot(folder);
     if (root.empty()) return lines;
-    const std::vector<std::string> down = splitPath(folder.substr(root.size()));
+    const std::vector<std::string> down = belowRoot(folder);
     // UNC roots are shown without their trailing backslash, drive roots with it.
     const std::string rootText = isUnc(root) ? root.substr(0, root.size() - 1) : root;
     lines.push_back({rootText, root, 0, down.empty() ? FolderLineKind::Current : FolderLineKind::Open});
