@@ -4,6 +4,7 @@
 #include "app/core/author.h"
 #include "app/main_form.h"
 #include "help/core/help_text.h"
+#include "platform/handles.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -55,13 +56,12 @@ std::string headerLine(const ui::Memo& band) {
     RECT area{};
     SendMessageW(band.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     int blanks = 1;
-    if (HDC dc = GetDC(band.handle())) {
-        HGDIOBJ old = SelectObject(dc, band.fontHandle());
+    if (const platform::WindowDC bandDC(band.handle()); bandDC) {
+        HDC dc = bandDC.get();
+        const platform::SelectedObject selectedFont(dc, band.fontHandle());
         int blank = std::max(1, textWidth(dc, L" "));
         int room = (area.right - area.left) - textWidth(dc, left) - textWidth(dc, right) - blank;
         blanks = std::max(1, room / blank);
-        SelectObject(dc, old);
-        ReleaseDC(band.handle(), dc);
     }
     return platform::narrow(left + std::wstring(static_cast<size_t>(blanks), L' ') + right);
 }

@@ -34,7 +34,7 @@ private:
     void bindEvents();
 };
 
-// The help window, set by the main block.
+// The help window, set by the main block; null again once the window is gone.
 extern TForm2* Form2;
 
 namespace help {

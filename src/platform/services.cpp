@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include "platform/handles.h"
 #include "platform/text.h"
 
 #include <shlobj.h>
@@ -67,10 +68,8 @@ bool RealServices::setDeskWallpaper(const std::string& path) {
 }
 
 int RealServices::displayBitsPerPixel() {
-    HDC dc = GetDC(nullptr);
-    int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-    ReleaseDC(nullptr, dc);
-    return bits;
+    const WindowDC screen(nullptr);
+    return GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
 }
 
 bool RealServices::regWriteString(RegRoot root, const std::string& key, const std::string& name,
@@ -84,20 +83,20 @@ bool RealServices::regWriteString(RegRoot root, const std::string& key, const st
         rc = RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_ALL_ACCESS, &hkey);
     }
     if (rc != ERROR_SUCCESS) return false;
+    const RegKey owner(hkey);
     std::wstring data = widen(value);
     rc = RegSetValueExW(hkey, widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                         static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     if (flush) RegFlushKey(hkey);
-    RegCloseKey(hkey);
     return rc == ERROR_SUCCESS;
 }
 
 bool RealServices::regDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
     HKEY hkey = nullptr;
     if (RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_ALL_ACCESS, &hkey) != ERROR_SUCCESS) return true;
+    const RegKey owner(hkey);
     LONG rc = RegDeleteValueW(hkey, widen(name).c_str());
     RegFlushKey(hkey);
-    RegCloseKey(hkey);
     return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
@@ -105,16 +104,13 @@ bool RealServices::regReadString(RegRoot root, const std::string& key, const std
                                  std::string& value) {
     HKEY hkey = nullptr;
     if (RegOpenKeyExW(rootKey(root), widen(key).c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS) return false;
+    const RegKey owner(hkey);
     DWORD type = 0, bytes = 0;
     std::wstring wname = widen(name);
     LONG rc = RegQueryValueExW(hkey, wname.c_str(), nullptr, &type, nullptr, &bytes);
-    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
-        RegCloseKey(hkey);
-        return false;
-    }
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
     std::wstring buffer(bytes / sizeof(wchar_t) + 1, L'\0');
     rc = RegQueryValueExW(hkey, wname.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
-    RegCloseKey(hkey);
     if (rc != ERROR_SUCCESS) return false;
     value = narrow(buffer.c_str());
     return true;
@@ -141,16 +137,15 @@ bool RealServices::copyFile(const std::string& from, const std::string& to, bool
 std::vector<FoundFile> RealServices::findFiles(const std::string& pattern) {
     std::vector<FoundFile> found;
     WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(widen(pattern).c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return found;
+    const FindHandle search(FindFirstFileW(widen(pattern).c_str(), &data));
+    if (!search) return found;
     do {
         FoundFile f;
         f.name = narrow(data.cFileName);
         f.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         f.attributes = data.dwFileAttributes;
         found.push_back(std::move(f));
-    } while (FindNextFileW(h, &data));
-    FindClose(h);
+    } while (FindNextFileW(search.get(), &data));
     return found;
 }
 
@@ -177,11 +172,11 @@ bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) 
 }
 
 bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& data) {
-    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    const KernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return false;
     LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(h, &size) != FALSE && size.QuadPart >= 0 &&
+    bool ok = GetFileSizeEx(file.get(), &size) != FALSE && size.QuadPart >= 0 &&
               static_cast<std::uint64_t>(size.QuadPart) <= SIZE_MAX;
     if (ok) {
         data.resize(static_cast<std::size_t>(size.QuadPart));  // may throw std::bad_alloc
@@ -189,17 +184,16 @@ bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& 
         while (ok && done < data.size()) {
             DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
             DWORD got = 0;
-            ok = ReadFile(h, data.data() + done, chunk, &got, nullptr) != FALSE && got != 0;
+            ok = ReadFile(file.get(), data.data() + done, chunk, &got, nullptr) != FALSE && got != 0;
             done += got;
         }
     }
-    CloseHandle(h);
     return ok;
 }
 
-HANDLE RealServices::createFile(const std::string& path) {
-    return CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+KernelHandle RealServices::createFile(const std::string& path) {
+    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool RealServices::writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) {
@@ -218,8 +212,8 @@ bool RealServices::writeFileAt(HANDLE file, std::uint64_t offset, const void* da
     return true;
 }
 
-bool RealServices::closeFile(HANDLE file) {
-    return CloseHandle(file) != FALSE;
+bool RealServices::closeFile(KernelHandle file) {
+    return file.close();
 }
 
 bool RealServices::replaceFile(const std::string& from, const std::string& to) {
@@ -252,9 +246,10 @@ std::string RealServices::networkPath(const std::string& drive) {
     DWORD size = MAX_PATH + 1;
     using WNetGetConnectionFn = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
     // mpr.dll is loaded on demand: most runs never look at a network drive.
-    static HMODULE mpr = LoadLibraryW(L"mpr.dll");
+    static const Module mpr(LoadLibraryW(L"mpr.dll"));
     if (!mpr) return {};
-    auto fn = reinterpret_cast<WNetGetConnectionFn>(reinterpret_cast<void*>(GetProcAddress(mpr, "WNetGetConnectionW")));
+    auto fn = reinterpret_cast<WNetGetConnectionFn>(
+        reinterpret_cast<void*>(GetProcAddress(mpr.get(), "WNetGetConnectionW")));
     if (!fn || fn(widen(drive).c_str(), remote, &size) != NO_ERROR) return {};
     return narrow(remote);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/lists.h"
 
+#include "platform/handles.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/list_glyphs.h"
@@ -80,7 +81,7 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     RestoreDC(dc, saved);
 
     RECT textRect{r.left + glyphLeft + kGlyphSize + 2, r.top, r.right, r.bottom};
-    HGDIOBJ oldFont = SelectObject(dc, control.fontHandle());
+    const platform::SelectedObject selectedFont(dc, control.fontHandle());
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     RECT mark{textRect.left, textRect.top, std::min<LONG>(textRect.left + extent.cx + 4, r.right), textRect.bottom};
@@ -92,7 +93,6 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     RECT inner{mark.left + 2, mark.top, textRect.right, mark.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(dc, oldFont);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &mark);
 }
 
