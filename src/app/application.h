@@ -28,9 +28,7 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title);
 
-    Form* mainForm() const { return mainForm_; }
     void setMainForm(Form& form) { mainForm_ = &form; }
-    const std::vector<Form*>& forms() const { return forms_; }
 
     // The show-at-start switch: on by default, read once when run() starts.
     bool showMainForm() const { return showMainForm_; }

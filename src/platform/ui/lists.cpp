@@ -116,11 +116,6 @@ int ListBox::addItem(const std::string& text) {
         SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::widen(text).c_str())));
 }
 
-void ListBox::insertItem(int index, const std::string& text) {
-    SendMessageW(handle(), LB_INSERTSTRING, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(platform::widen(text).c_str()));
-}
-
 int ListBox::count() const { return static_cast<int>(SendMessageW(handle(), LB_GETCOUNT, 0, 0)); }
 
 std::string ListBox::item(int index) const { return itemText(handle(), LB_GETTEXTLEN, LB_GETTEXT, index); }

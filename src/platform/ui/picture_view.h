@@ -22,13 +22,9 @@ public:
     void setPicture(std::vector<std::uint8_t> info, std::vector<std::uint8_t> bits, int width = 0, int height = 0);
     void clear();
     bool empty() const { return info_.empty(); }
-    int pictureWidth() const { return width_; }
-    int pictureHeight() const { return height_; }
 
     // Auto-size: a new picture resizes the control to the picture's size.
-    bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
-    bool center() const { return center_; }
     void setCenter(bool on);
     bool stretch() const { return stretch_; }
     void setStretch(bool on);

@@ -33,11 +33,4 @@ void StatusBar::applyPanel(int index) {
     SendMessageW(handle(), SB_SETTEXTW, flags, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::vector<int> StatusBar::panelEdges() const {
-    int n = static_cast<int>(SendMessageW(handle(), SB_GETPARTS, 0, 0));
-    std::vector<int> edges(static_cast<size_t>(n > 0 ? n : 0));
-    if (n > 0) SendMessageW(handle(), SB_GETPARTS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(edges.data()));
-    return edges;
-}
-
 }  // namespace ui

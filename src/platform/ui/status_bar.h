@@ -23,8 +23,6 @@ public:
     const StatusPanel& panel(int index) const { return panels_.at(static_cast<size_t>(index)); }
     std::string panelText(int index) const { return panel(index).text; }
     void setPanelText(int index, const std::string& text);
-    // Right edges of the panels as the bar has them, the last one -1 (to the end).
-    std::vector<int> panelEdges() const;
 
 private:
     void applyPanel(int index);

@@ -128,13 +128,6 @@ void Wnd::setFontColor(Color color) {
 
 HFONT Wnd::fontHandle() const { return fontHandle_ ? fontHandle_->get() : nullptr; }
 
-void Wnd::setColor(Color color) {
-    if (color_ == color) return;
-    color_ = color;
-    brush_.reset();
-    invalidate();
-}
-
 HBRUSH Wnd::brush() const {
     if (!brush_ || brush_->color() != color_) brush_ = std::make_shared<Brush>(color_);
     return brush_->get();

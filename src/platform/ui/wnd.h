@@ -98,7 +98,6 @@ public:
     void setFontColor(Color color);
     HFONT fontHandle() const;
     Color color() const { return color_; }
-    void setColor(Color color);
     HBRUSH brush() const;
 
     const std::string& hint() const { return hint_; }
