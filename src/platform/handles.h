@@ -46,11 +46,6 @@ public:
         Handle old = release();
         return Traits::valid(old) && Traits::close(old);
     }
-    // Where a call that opens a handle through a pointer puts it.
-    Handle* receive() noexcept {
-        reset();
-        return &handle_;
-    }
 
 private:
     Handle handle_ = Traits::none();
