@@ -68,49 +68,23 @@ struct Find {
     static bool close(Handle h) { return FindClose(h) != FALSE; }
 };
 
-struct RegistryKey {
-    using Handle = HKEY;
+// A handle that null stands for "none" of; Close tells whether it worked.
+template <typename H, bool (*Close)(H)>
+struct NullMeansNone {
+    using Handle = H;
     static Handle none() { return nullptr; }
     static bool valid(Handle h) { return h != nullptr; }
-    static bool close(Handle h) { return RegCloseKey(h) == ERROR_SUCCESS; }
+    static bool close(Handle h) { return Close(h); }
 };
 
+inline bool closeKey(HKEY h) { return RegCloseKey(h) == ERROR_SUCCESS; }
+// A stock object ignores this.
 template <typename GdiHandle>
-struct Gdi {
-    using Handle = GdiHandle;
-    static Handle none() { return nullptr; }
-    static bool valid(Handle h) { return h != nullptr; }
-    // A stock object ignores this.
-    static bool close(Handle h) { return DeleteObject(h) != FALSE; }
-};
-
-struct IconImage {
-    using Handle = HICON;
-    static Handle none() { return nullptr; }
-    static bool valid(Handle h) { return h != nullptr; }
-    static bool close(Handle h) { return DestroyIcon(h) != FALSE; }
-};
-
-struct MenuHandle {
-    using Handle = HMENU;
-    static Handle none() { return nullptr; }
-    static bool valid(Handle h) { return h != nullptr; }
-    static bool close(Handle h) { return DestroyMenu(h) != FALSE; }
-};
-
-struct LoadedModule {
-    using Handle = HMODULE;
-    static Handle none() { return nullptr; }
-    static bool valid(Handle h) { return h != nullptr; }
-    static bool close(Handle h) { return FreeLibrary(h) != FALSE; }
-};
-
-struct PlainWindow {
-    using Handle = HWND;
-    static Handle none() { return nullptr; }
-    static bool valid(Handle h) { return h != nullptr; }
-    static bool close(Handle h) { return DestroyWindow(h) != FALSE; }
-};
+bool deleteObject(GdiHandle h) { return DeleteObject(h) != FALSE; }
+inline bool destroyIcon(HICON h) { return DestroyIcon(h) != FALSE; }
+inline bool destroyMenu(HMENU h) { return DestroyMenu(h) != FALSE; }
+inline bool freeLibrary(HMODULE h) { return FreeLibrary(h) != FALSE; }
+inline bool destroyWindow(HWND h) { return DestroyWindow(h) != FALSE; }
 
 }  // namespace handle_traits
 
@@ -118,17 +92,17 @@ struct PlainWindow {
 using KernelHandle = Owned<handle_traits::Kernel>;
 // A search from FindFirstFile.
 using FindHandle = Owned<handle_traits::Find>;
-using RegKey = Owned<handle_traits::RegistryKey>;
+using RegKey = Owned<handle_traits::NullMeansNone<HKEY, handle_traits::closeKey>>;
 // A pen, brush, font or region.
 template <typename GdiHandle>
-using GdiObject = Owned<handle_traits::Gdi<GdiHandle>>;
+using GdiObject = Owned<handle_traits::NullMeansNone<GdiHandle, handle_traits::deleteObject<GdiHandle>>>;
 // An icon loaded without LR_SHARED.
-using Icon = Owned<handle_traits::IconImage>;
-using Menu = Owned<handle_traits::MenuHandle>;
+using Icon = Owned<handle_traits::NullMeansNone<HICON, handle_traits::destroyIcon>>;
+using Menu = Owned<handle_traits::NullMeansNone<HMENU, handle_traits::destroyMenu>>;
 // A library from LoadLibrary.
-using Module = Owned<handle_traits::LoadedModule>;
+using Module = Owned<handle_traits::NullMeansNone<HMODULE, handle_traits::freeLibrary>>;
 // A window that no toolkit object stands for (such as a tooltip).
-using Window = Owned<handle_traits::PlainWindow>;
+using Window = Owned<handle_traits::NullMeansNone<HWND, handle_traits::destroyWindow>>;
 
 // An object selected into a device context for the length of a scope; the
 // object selected before comes back at the end.
