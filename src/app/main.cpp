@@ -35,8 +35,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         auto form2 = std::make_unique<TForm2>();
         Form2 = form2.get();
         exitCode = application.run();
-        Form2 = nullptr;
-        Form1 = nullptr;
     } catch (const std::exception& e) {
         application.showError(e.what());
     }

@@ -50,6 +50,10 @@ TForm1::TForm1() {
     ui::runEvent([this] { FormCreate(this); });
 }
 
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
 void TForm1::createControls() {
     using ui::at;
     // In the order of the window's design: each control lies over the ones before it.

@@ -39,6 +39,7 @@ class TForm1 : public ui::Form {
 public:
     // Builds the window and its controls, then runs FormCreate as its last act.
     TForm1();
+    ~TForm1() override;
 
     ui::DriveComboBox DCBox;
     ui::DirectoryListBox DLBox;
@@ -110,7 +111,7 @@ private:
     void bindEvents();
 };
 
-// The main window, set by the main block.
+// The main window, set by the main block; null again once the window is gone.
 extern TForm1* Form1;
 
 // The exit countdown's seconds left (app/countdown.cpp).

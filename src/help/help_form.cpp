@@ -2,6 +2,7 @@
 
 #include "help/core/about.h"
 #include "help/core/help_text.h"
+#include "platform/handles.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/application.h"
@@ -53,13 +54,12 @@ std::string headerLine(const ui::Memo& band) {
     RECT area{};
     SendMessageW(band.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     int blanks = 1;
-    if (HDC dc = GetDC(band.handle())) {
-        HGDIOBJ old = SelectObject(dc, band.fontHandle());
+    if (const platform::WindowDC bandDC(band.handle()); bandDC) {
+        HDC dc = bandDC.get();
+        const platform::SelectedObject selectedFont(dc, band.fontHandle());
         int blank = std::max(1, textWidth(dc, L" "));
         int room = (area.right - area.left) - textWidth(dc, left) - textWidth(dc, right) - blank;
         blanks = std::max(1, room / blank);
-        SelectObject(dc, old);
-        ReleaseDC(band.handle(), dc);
     }
     return platform::narrow(left + std::wstring(static_cast<size_t>(blanks), L' ') + right);
 }
@@ -70,12 +70,11 @@ std::string headerLine(const ui::Memo& band) {
 // first line is not hidden under the band. At 96 dpi nothing moves.
 void startBelowBand(const ui::Memo& text, const ui::Memo& band) {
     int lineHeight = 0;
-    if (HDC dc = GetDC(text.handle())) {
-        HGDIOBJ old = SelectObject(dc, text.fontHandle());
+    const platform::WindowDC dc(text.handle());
+    if (dc.get()) {
+        const platform::SelectedObject font(dc.get(), text.fontHandle());
         TEXTMETRICW metrics{};
-        if (GetTextMetricsW(dc, &metrics)) lineHeight = metrics.tmHeight;
-        SelectObject(dc, old);
-        ReleaseDC(text.handle(), dc);
+        if (GetTextMetricsW(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
     }
     size_t leading = 0;
     while (leading < help::kHelpLines.size() && help::kHelpLines[leading][0] == '\0') ++leading;

@@ -37,7 +37,7 @@ private:
     void layOutTexts();
 };
 
-// The help window, set by the main block.
+// The help window, set by the main block; null again once the window is gone.
 extern TForm2* Form2;
 
 namespace help {

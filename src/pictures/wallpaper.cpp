@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace pictures {
@@ -26,7 +27,7 @@ public:
     explicit ReplacingFileSink(std::string target) : target_(std::move(target)), temp_(temporaryBeside(target_)) {}
 
     ~ReplacingFileSink() override {
-        if (file_ != INVALID_HANDLE_VALUE) services().closeFile(file_);
+        file_.reset();  // closed before the temporary file can go
         if (created_ && !committed_) services().deleteFile(temp_);
     }
 
@@ -36,17 +37,15 @@ public:
     void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
         if (!created_) {
             file_ = services().createFile(temp_);
-            if (file_ == INVALID_HANDLE_VALUE) throw cannotCreate();
+            if (!file_) throw cannotCreate();
             created_ = true;
         }
-        if (!services().writeFileAt(file_, offset, data, size)) throw std::runtime_error("Stream write error");
+        if (!services().writeFileAt(file_.get(), offset, data, size)) throw std::runtime_error("Stream write error");
     }
 
     void commit() {
         if (!created_) throw cannotCreate();
-        HANDLE file = file_;
-        file_ = INVALID_HANDLE_VALUE;
-        if (!services().closeFile(file)) throw std::runtime_error("Stream write error");
+        if (!services().closeFile(std::move(file_))) throw std::runtime_error("Stream write error");
         if (!platform::moveOverFile(temp_, target_)) throw cannotCreate();
         committed_ = true;
     }
@@ -56,7 +55,7 @@ private:
 
     std::string target_;
     std::string temp_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    platform::KernelHandle file_;
     bool created_ = false;
     bool committed_ = false;
 };

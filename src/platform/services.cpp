@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
@@ -16,22 +17,6 @@ namespace {
 HKEY rootKey(RegRoot root) {
     return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
-
-// An open registry key, closed with its owner.
-class RegKey {
-public:
-    RegKey() = default;
-    ~RegKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-    HKEY get() const { return key_; }
-    HKEY* receive() { return &key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
 
 RealServices& realServices() {
     static RealServices real;
@@ -100,10 +85,8 @@ bool RealServices::setDeskWallpaper(const std::string& path) {
 }
 
 int RealServices::displayBitsPerPixel() {
-    HDC dc = GetDC(nullptr);
-    int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-    ReleaseDC(nullptr, dc);
-    return bits;
+    const WindowDC screen(nullptr);
+    return GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
 }
 
 RegResult RealServices::regWriteString(RegRoot root, const std::string& key, const std::string& name,
@@ -162,16 +145,15 @@ bool RealServices::copyFile(const std::string& from, const std::string& to, bool
 std::vector<FoundFile> RealServices::findFiles(const std::string& pattern) {
     std::vector<FoundFile> found;
     WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(widen(pattern).c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return found;
+    const FindHandle search(FindFirstFileW(widen(pattern).c_str(), &data));
+    if (!search) return found;
     do {
         FoundFile f;
         f.name = narrow(data.cFileName);
         f.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         f.attributes = data.dwFileAttributes;
         found.push_back(std::move(f));
-    } while (FindNextFileW(h, &data));
-    FindClose(h);
+    } while (FindNextFileW(search.get(), &data));
     return found;
 }
 
@@ -198,11 +180,11 @@ bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) 
 }
 
 bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& data) {
-    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    const KernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return false;
     LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(h, &size) != FALSE && size.QuadPart >= 0 &&
+    bool ok = GetFileSizeEx(file.get(), &size) != FALSE && size.QuadPart >= 0 &&
               static_cast<std::uint64_t>(size.QuadPart) <= SIZE_MAX;
     if (ok) {
         data.resize(static_cast<std::size_t>(size.QuadPart));  // may throw std::bad_alloc
@@ -210,17 +192,16 @@ bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& 
         while (ok && done < data.size()) {
             DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
             DWORD got = 0;
-            ok = ReadFile(h, data.data() + done, chunk, &got, nullptr) != FALSE && got != 0;
+            ok = ReadFile(file.get(), data.data() + done, chunk, &got, nullptr) != FALSE && got != 0;
             done += got;
         }
     }
-    CloseHandle(h);
     return ok;
 }
 
-HANDLE RealServices::createFile(const std::string& path) {
-    return CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+KernelHandle RealServices::createFile(const std::string& path) {
+    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool RealServices::writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) {
@@ -239,8 +220,8 @@ bool RealServices::writeFileAt(HANDLE file, std::uint64_t offset, const void* da
     return true;
 }
 
-bool RealServices::closeFile(HANDLE file) {
-    return CloseHandle(file) != FALSE;
+bool RealServices::closeFile(KernelHandle file) {
+    return file.close();
 }
 
 bool RealServices::replaceFile(const std::string& from, const std::string& to) {
@@ -309,8 +290,7 @@ std::string RealServices::networkPath(const std::string& drive) {
     using WNetGetConnectionFn = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
     // mpr.dll is loaded on demand, from the system folder only: most runs never
     // look at a network drive. It stays loaded until the program ends.
-    static const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> mpr(
-        loadSystemLibrary(L"mpr.dll"), &FreeLibrary);
+    static const Module mpr(loadSystemLibrary(L"mpr.dll"));
     if (!mpr) return {};
     auto fn = reinterpret_cast<WNetGetConnectionFn>(
         reinterpret_cast<void*>(GetProcAddress(mpr.get(), "WNetGetConnectionW")));

@@ -18,6 +18,8 @@
 // removed while a conversion runs.
 #pragma once
 
+#include "platform/handles.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -99,11 +101,13 @@ public:
     // --- whole files, and files written through a temporary one ---
     // Reads all of a file; false when it cannot be opened or read.
     virtual bool readFile(const std::string& path, std::vector<std::uint8_t>& data) = 0;
-    // Creates a file for writing, truncating an existing one; INVALID_HANDLE_VALUE on failure.
-    virtual HANDLE createFile(const std::string& path) = 0;
+    // Creates a file for writing, truncating an existing one; the caller owns
+    // it. An empty handle on failure.
+    virtual KernelHandle createFile(const std::string& path) = 0;
     // Writes size bytes at offset; false unless all of them were written.
     virtual bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) = 0;
-    virtual bool closeFile(HANDLE file) = 0;
+    // Closes the file; false when the system reports a failure.
+    virtual bool closeFile(KernelHandle file) = 0;
     // MoveFileEx with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: the destination is
     // replaced whole or not at all.
     virtual bool replaceFile(const std::string& from, const std::string& to) = 0;
@@ -154,9 +158,9 @@ public:
     DWORD fileAttributes(const std::string& path) override;
     bool setFileAttributes(const std::string& path, DWORD attributes) override;
     bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override;
-    HANDLE createFile(const std::string& path) override;
+    KernelHandle createFile(const std::string& path) override;
     bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override;
-    bool closeFile(HANDLE file) override;
+    bool closeFile(KernelHandle file) override;
     bool replaceFile(const std::string& from, const std::string& to) override;
     bool deleteFile(const std::string& path) override;
     bool flushFile(HANDLE file) override;

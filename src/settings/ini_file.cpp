@@ -4,6 +4,7 @@
 #include "settings/core/integer_text.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace settings {
@@ -16,21 +17,21 @@ public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {
         platform::removeLeftoverFile(path_);
         handle_ = platform::services().createFile(path_);
-        open_ = handle_ != INVALID_HANDLE_VALUE;
+        created_ = static_cast<bool>(handle_);
     }
     ~TemporaryFile() {
         close();
-        if (!moved_ && handle_ != INVALID_HANDLE_VALUE) platform::services().deleteFile(path_);
+        if (!moved_ && created_) platform::services().deleteFile(path_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool opened() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool opened() const { return created_; }
 
     // Writes, flushes and closes; then moves the file over target.
     bool commit(const std::string& bytes, DWORD attributes, const std::string& target) {
         platform::Services& sys = platform::services();
-        if (!sys.writeFileAt(handle_, 0, bytes.data(), bytes.size()) || !sys.flushFile(handle_) || !close())
+        if (!sys.writeFileAt(handle_.get(), 0, bytes.data(), bytes.size()) || !sys.flushFile(handle_.get()) || !close())
             return false;
         if (attributes != FILE_ATTRIBUTE_NORMAL) sys.setFileAttributes(path_, attributes);
         moved_ = platform::moveOverFile(path_, target);
@@ -39,14 +40,13 @@ public:
 
 private:
     bool close() {
-        if (!open_) return true;
-        open_ = false;
-        return platform::services().closeFile(handle_);
+        if (!handle_) return true;
+        return platform::services().closeFile(std::move(handle_));
     }
 
     std::string path_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-    bool open_ = false;
+    platform::KernelHandle handle_;
+    bool created_ = false;
     bool moved_ = false;
 };
 

@@ -195,7 +195,8 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     EXPECT_TRUE(form.N_Sep.separator());
     EXPECT_EQ(form.N_Close.caption, "Выход");
 
-    HMENU menu = form.PopMenu.build();
+    const platform::Menu built = form.PopMenu.build();
+    HMENU menu = built.get();
     EXPECT_EQ(GetMenuItemCount(menu), 4);
     EXPECT_EQ(GetMenuDefaultItem(menu, TRUE, 0), 0u);
     MENUITEMINFOW info{};
@@ -203,7 +204,6 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     info.fMask = MIIM_FTYPE;
     GetMenuItemInfoW(menu, 2, TRUE, &info);
     EXPECT_TRUE(info.fType & MFT_SEPARATOR);
-    DestroyMenu(menu);
 
     EXPECT_EQ(form.FLBox.mask, "*.jpg;*.jpe;*.jpeg;*.bmp");
     EXPECT_EQ(form.FLBox.itemHeight(), wintest::px(13));

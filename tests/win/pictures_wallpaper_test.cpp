@@ -29,9 +29,9 @@ public:
     std::vector<std::string> created;
     long long written = 0;
 
-    HANDLE createFile(const std::string& path) override {
+    platform::KernelHandle createFile(const std::string& path) override {
         created.push_back(path);
-        if (failCreate) return INVALID_HANDLE_VALUE;
+        if (failCreate) return {};
         return RealServices::createFile(path);
     }
     bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {

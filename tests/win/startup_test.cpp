@@ -46,8 +46,8 @@ public:
         if (failAt == Step::Read) return false;
         return WatchingServices::readFile(path, data);
     }
-    HANDLE createFile(const std::string& path) override {
-        if (failAt == Step::Create) return INVALID_HANDLE_VALUE;
+    platform::KernelHandle createFile(const std::string& path) override {
+        if (failAt == Step::Create) return {};
         return WatchingServices::createFile(path);
     }
     bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {
@@ -58,7 +58,9 @@ public:
         return WatchingServices::writeFileAt(file, offset, data, size);
     }
     bool flushFile(HANDLE file) override { return WatchingServices::flushFile(file) && failAt != Step::Flush; }
-    bool closeFile(HANDLE file) override { return WatchingServices::closeFile(file) && failAt != Step::Close; }
+    bool closeFile(platform::KernelHandle file) override {
+        return WatchingServices::closeFile(std::move(file)) && failAt != Step::Close;
+    }
     bool replaceFile(const std::string& from, const std::string& to) override {
         if (failAt == Step::Replace) return false;
         return WatchingServices::replaceFile(from, to);

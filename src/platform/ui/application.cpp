@@ -5,7 +5,6 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 
 namespace ui {
@@ -16,10 +15,10 @@ constexpr UINT kActivateMainForm = WM_APP + 1;
 
 Application* current = nullptr;
 
-HICON loadIcon(int resource, int size) {
-    if (resource == 0) return nullptr;
-    return static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
+platform::Icon loadIcon(int resource, int size) {
+    if (resource == 0) return platform::Icon();
+    return platform::Icon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0)));
 }
 
 }  // namespace
@@ -30,27 +29,15 @@ Application& application() {
 }
 
 Application::Application(int iconResource) {
-    WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kApplicationClass, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = windowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kApplicationClass;
-        RegisterClassExW(&wc);
-    }
+    registerClass(kApplicationClass, 0);
     // A window of no size in the middle of the screen: it exists for the
     // taskbar button and as the owner of the forms.
-    hwnd_ = CreateWindowExW(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
-                                                       WS_MINIMIZEBOX,
-                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd_) throw std::runtime_error("Error creating window");
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    createBound(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr);
     bigIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXICON));
     smallIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXSMICON));
-    if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    if (smallIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    if (bigIcon_) SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    if (smallIcon_) SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
     previousApplication_ = current;
     current = this;
@@ -63,15 +50,12 @@ Application::~Application() {
     setErrorHandler(std::move(previousErrorHandler_));
     setFormHost(previousHost_);
     if (current == this) current = previousApplication_;
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-    if (bigIcon_) DestroyIcon(bigIcon_);
-    if (smallIcon_) DestroyIcon(smallIcon_);
+    destroyWindow();  // before the icons it shows
 }
 
 void Application::setTitle(const std::string& title) {
     title_ = title;
-    SetWindowTextW(hwnd_, platform::widen(title).c_str());
+    SetWindowTextW(handle(), platform::widen(title).c_str());
 }
 
 int Application::run() {
@@ -122,31 +106,31 @@ void Application::terminate() {
 void Application::updateTaskbarButton() {
     bool anyVisible = std::any_of(forms_.begin(), forms_.end(), [](Form* f) { return f->visible(); });
     if (anyVisible) {
-        if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNA);
-    } else if (IsWindowVisible(hwnd_)) {
-        ShowWindow(hwnd_, SW_HIDE);
+        if (!IsWindowVisible(handle())) ShowWindow(handle(), SW_SHOWNA);
+    } else if (IsWindowVisible(handle())) {
+        ShowWindow(handle(), SW_HIDE);
     }
 }
 
 void Application::minimize() {
     if (minimized_) return;
     minimized_ = true;
-    ShowOwnedPopups(hwnd_, FALSE);
-    ShowWindow(hwnd_, SW_MINIMIZE);
+    ShowOwnedPopups(handle(), FALSE);
+    ShowWindow(handle(), SW_MINIMIZE);
 }
 
 void Application::restore() {
     if (!minimized_) return;
     minimized_ = false;
-    ShowWindow(hwnd_, SW_RESTORE);
-    ShowOwnedPopups(hwnd_, TRUE);
+    ShowWindow(handle(), SW_RESTORE);
+    ShowOwnedPopups(handle(), TRUE);
     activateMainForm();
 }
 
 void Application::activateMainForm() {
     if (minimized_) return;
-    HWND target = GetLastActivePopup(hwnd_);
-    if (target == hwnd_ || !IsWindowVisible(target) || !IsWindowEnabled(target))
+    HWND target = GetLastActivePopup(handle());
+    if (target == handle() || !IsWindowVisible(target) || !IsWindowEnabled(target))
         target = mainForm_ && mainForm_->visible() ? mainForm_->handle() : nullptr;
     if (target) SetForegroundWindow(target);
 }
@@ -159,15 +143,15 @@ void Application::showError(const std::string& message) {
             disabled.push_back(form->handle());
         }
     }
-    platform::services().messageBox(hwnd_, errorMessageText(message), title_, MB_ICONERROR | MB_OK);
+    platform::services().messageBox(handle(), errorMessageText(message), title_, MB_ICONERROR | MB_OK);
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
 }
 
 void Application::formCreated(Form& form) {
     forms_.push_back(&form);
-    if (bigIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    if (smallIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    if (bigIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    if (smallIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 void Application::formDestroyed(Form& form) {
@@ -178,15 +162,15 @@ void Application::formDestroyed(Form& form) {
 
 void Application::formVisibilityChanged(Form&) { updateTaskbarButton(); }
 
-LRESULT Application::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_ACTIVATE:
         // The taskbar button was clicked: the main form (or the window in
         // front of it, such as a message box) takes over.
-        if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(hwnd_, kActivateMainForm, 0, 0);
+        if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle(), kActivateMainForm, 0, 0);
         return 0;
     case kActivateMainForm:
-        if (GetForegroundWindow() == hwnd_) activateMainForm();
+        if (GetForegroundWindow() == handle()) activateMainForm();
         return 0;
     case WM_CLOSE:
         if (mainForm_) {
@@ -213,19 +197,7 @@ LRESULT Application::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcW(hwnd_, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK Application::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Application*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
-        return self->wndProc(msg, wParam, lParam);
-    } catch (...) {
-        std::exception_ptr error = std::current_exception();
-        runEvent([&] { std::rethrow_exception(error); });
-        return 0;
-    }
+    return defaultProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

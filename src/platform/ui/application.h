@@ -8,6 +8,8 @@
 // the main form's minimise box minimises to it, and restoring brings the forms back.
 #pragma once
 
+#include "platform/handles.h"
+#include "platform/ui/bound_window.h"
 #include "platform/ui/event.h"
 #include "platform/ui/form.h"
 
@@ -18,21 +20,16 @@
 
 namespace ui {
 
-class Application : public FormHost {
+class Application : public FormHost, public BoundWindow {
 public:
     // iconResource: the executable's icon resource of the taskbar button (0: none).
     explicit Application(int iconResource = 0);
     ~Application() override;
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
 
-    HWND handle() const { return hwnd_; }
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title);
 
-    Form* mainForm() const { return mainForm_; }
     void setMainForm(Form& form) { mainForm_ = &form; }
-    const std::vector<Form*>& forms() const { return forms_; }
 
     // The show-at-start switch: on by default, read once when run() starts.
     bool showMainForm() const { return showMainForm_; }
@@ -50,7 +47,7 @@ public:
 
     bool minimized() const { return minimized_; }
     void restore();
-    bool taskbarButtonShown() const { return IsWindowVisible(hwnd_) != FALSE; }
+    bool taskbarButtonShown() const { return IsWindowVisible(handle()) != FALSE; }
     // Shows or hides the taskbar button as the forms' visibility says.
     void updateTaskbarButton();
 
@@ -60,7 +57,7 @@ public:
     void showError(const std::string& message);
 
     // FormHost
-    HWND ownerWindow() const override { return hwnd_; }
+    HWND ownerWindow() const override { return handle(); }
     void formCreated(Form& form) override;
     void formDestroyed(Form& form) override;
     void formVisibilityChanged(Form& form) override;
@@ -69,13 +66,11 @@ public:
     void minimize() override;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void activateMainForm();
 
-    HWND hwnd_ = nullptr;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    platform::Icon bigIcon_;
+    platform::Icon smallIcon_;
     std::string title_;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;

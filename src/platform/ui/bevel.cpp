@@ -1,5 +1,7 @@
 #include "platform/ui/bevel.h"
 
+#include "platform/handles.h"
+
 namespace ui {
 
 void Bevel::create(Wnd& parent, const WndArgs& args, BevelCut cut) {
@@ -11,12 +13,11 @@ void Bevel::create(Wnd& parent, const WndArgs& args, BevelCut cut) {
 
 void Bevel::shapeToFrame() {
     SIZE size = clientSize();
-    HRGN frame = CreateRectRgn(0, 0, size.cx, size.cy);
+    platform::GdiObject<HRGN> frame(CreateRectRgn(0, 0, size.cx, size.cy));
     const int edge = scale(1);
-    HRGN inside = CreateRectRgn(edge, edge, size.cx - edge, size.cy - edge);
-    CombineRgn(frame, frame, inside, RGN_DIFF);
-    DeleteObject(inside);
-    SetWindowRgn(handle(), frame, TRUE);  // the window owns the region from here on
+    const platform::GdiObject<HRGN> inside(CreateRectRgn(edge, edge, size.cx - edge, size.cy - edge));
+    CombineRgn(frame.get(), frame.get(), inside.get(), RGN_DIFF);
+    if (SetWindowRgn(handle(), frame.get(), TRUE)) frame.release();  // the window owns the region from here on
 }
 
 void Bevel::paint(HDC dc) {

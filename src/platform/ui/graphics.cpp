@@ -28,26 +28,17 @@ FontHandle::FontHandle(const Font& font, int dpi) {
     lf.lfPitchAndFamily = DEFAULT_PITCH;
     std::wstring face = platform::widen(font.face);
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    font_ = CreateFontIndirectW(&lf);
-    if (!font_) font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
-FontHandle::~FontHandle() {
-    DeleteObject(font_);  // a stock object ignores this
+    font_.reset(CreateFontIndirectW(&lf));
+    if (!font_) font_.reset(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));  // deleting it does nothing
 }
 
 Brush::Brush(Color color) : color_(color) {
     if (color & kSystemColor) {
         brush_ = GetSysColorBrush(static_cast<int>(color & 0xFF));
-        owned_ = false;
     } else {
-        brush_ = CreateSolidBrush(toColorRef(color));
-        owned_ = true;
+        owned_.reset(CreateSolidBrush(toColorRef(color)));
+        brush_ = owned_.get();
     }
-}
-
-Brush::~Brush() {
-    if (owned_) DeleteObject(brush_);
 }
 
 void drawBevel(HDC dc, const RECT& rect, BevelCut cut, int width) {

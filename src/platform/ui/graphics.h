@@ -1,6 +1,8 @@
 // Colours, font descriptions and the GDI objects made from them.
 #pragma once
 
+#include "platform/handles.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -53,29 +55,23 @@ struct Font {
 class FontHandle {
 public:
     explicit FontHandle(const Font& font, int dpi = 96);
-    ~FontHandle();
-    FontHandle(const FontHandle&) = delete;
-    FontHandle& operator=(const FontHandle&) = delete;
-    HFONT get() const { return font_; }
+    HFONT get() const { return font_.get(); }
 
 private:
-    HFONT font_;
+    platform::GdiObject<HFONT> font_;
 };
 
 // A solid brush; for a system colour the system's own brush is used.
 class Brush {
 public:
     explicit Brush(Color color);
-    ~Brush();
-    Brush(const Brush&) = delete;
-    Brush& operator=(const Brush&) = delete;
     HBRUSH get() const { return brush_; }
     Color color() const { return color_; }
 
 private:
     Color color_;
+    platform::GdiObject<HBRUSH> owned_;  // none for a system colour
     HBRUSH brush_;
-    bool owned_;
 };
 
 // The 3-D edge of panels and bevels: top-left in one colour, bottom-right in the

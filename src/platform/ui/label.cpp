@@ -1,5 +1,6 @@
 #include "platform/ui/label.h"
 
+#include "platform/handles.h"
 #include "platform/text.h"
 
 namespace ui {
@@ -38,7 +39,7 @@ void Label::paint(HDC dc) {
     UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS;
     format |= align_ == HAlign::Center ? DT_CENTER : align_ == HAlign::Right ? DT_RIGHT : DT_LEFT;
     format |= layout_ == VAlign::Center ? DT_VCENTER : layout_ == VAlign::Bottom ? DT_BOTTOM : DT_TOP;
-    HGDIOBJ oldFont = SelectObject(dc, fontHandle());
+    const platform::SelectedObject selectedFont(dc, fontHandle());
     SetBkMode(dc, TRANSPARENT);
     if (enabled()) {
         SetTextColor(dc, toColorRef(font().color));
@@ -52,7 +53,6 @@ void Label::paint(HDC dc) {
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, format);
     }
-    SelectObject(dc, oldFont);
 }
 
 LRESULT Label::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -14,11 +14,8 @@ public:
     void create(Wnd& parent, const WndArgs& args);
 
     void setAlignment(HAlign horizontal, VAlign vertical);
-    HAlign alignment() const { return align_; }
-    VAlign layout() const { return layout_; }
     // A transparent label shows what lies under it instead of its own colour.
     void setTransparent(bool transparent);
-    bool transparent() const { return transparent_; }
 
     void setText(const std::string& text) override;
 

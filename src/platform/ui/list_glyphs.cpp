@@ -1,8 +1,10 @@
 #include "platform/ui/list_glyphs.h"
 
+#include "platform/handles.h"
 #include "platform/ui/dpi.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -11,25 +13,17 @@ namespace {
 class Paint {
 public:
     Paint(HDC dc, COLORREF outline, COLORREF fill, int width)
-        : dc_(dc), pen_(CreatePen(PS_SOLID, width, outline)), brush_(CreateSolidBrush(fill)) {
-        oldPen_ = SelectObject(dc_, pen_);
-        oldBrush_ = SelectObject(dc_, brush_);
-    }
-    ~Paint() {
-        SelectObject(dc_, oldPen_);
-        SelectObject(dc_, oldBrush_);
-        DeleteObject(pen_);
-        DeleteObject(brush_);
-    }
-    Paint(const Paint&) = delete;
-    Paint& operator=(const Paint&) = delete;
+        : pen_(CreatePen(PS_SOLID, width, outline)),
+          brush_(CreateSolidBrush(fill)),
+          selectedPen_(dc, pen_.get()),
+          selectedBrush_(dc, brush_.get()) {}
 
 private:
-    HDC dc_;
-    HPEN pen_;
-    HBRUSH brush_;
-    HGDIOBJ oldPen_;
-    HGDIOBJ oldBrush_;
+    // Declared so that both are put back before either is deleted.
+    platform::GdiObject<HPEN> pen_;
+    platform::GdiObject<HBRUSH> brush_;
+    platform::SelectedObject selectedPen_;
+    platform::SelectedObject selectedBrush_;
 };
 
 // Shapes in the glyph's own coordinates (0..15 at 96 dpi), scaled to the DPI
@@ -51,11 +45,11 @@ struct Canvas {
         Ellipse(dc, x + at(l), y + at(t), x + at(r), y + at(b));
     }
     void polygon(std::initializer_list<POINT> points, COLORREF outline, COLORREF fill) const {
-        POINT moved[8];
-        int n = 0;
-        for (POINT pt : points) moved[n++] = {x + at(pt.x), y + at(pt.y)};
+        std::vector<POINT> moved;
+        moved.reserve(points.size());
+        for (POINT pt : points) moved.push_back({x + at(pt.x), y + at(pt.y)});
         Paint p(dc, outline, fill, pen());
-        Polygon(dc, moved, n);
+        Polygon(dc, moved.data(), static_cast<int>(moved.size()));
     }
     void line(int x1, int y1, int x2, int y2, COLORREF colour) const {
         Paint p(dc, colour, colour, pen());

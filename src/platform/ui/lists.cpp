@@ -1,5 +1,6 @@
 #include "platform/ui/lists.h"
 
+#include "platform/handles.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/list_glyphs.h"
@@ -81,7 +82,7 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     RestoreDC(dc, saved);
 
     RECT textRect{r.left + control.scale(glyphLeft + kGlyphSize + 2), r.top, r.right, r.bottom};
-    HGDIOBJ oldFont = SelectObject(dc, control.fontHandle());
+    const platform::SelectedObject selectedFont(dc, control.fontHandle());
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     RECT mark{textRect.left, textRect.top, std::min<LONG>(textRect.left + extent.cx + control.scale(4), r.right),
@@ -94,7 +95,6 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     RECT inner{mark.left + control.scale(2), mark.top, textRect.right, mark.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(dc, oldFont);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &mark);
 }
 
@@ -119,11 +119,6 @@ void ListBox::clear() { SendMessageW(handle(), LB_RESETCONTENT, 0, 0); }
 int ListBox::addItem(const std::string& text) {
     return static_cast<int>(
         SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::widen(text).c_str())));
-}
-
-void ListBox::insertItem(int index, const std::string& text) {
-    SendMessageW(handle(), LB_INSERTSTRING, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(platform::widen(text).c_str()));
 }
 
 int ListBox::count() const { return static_cast<int>(SendMessageW(handle(), LB_GETCOUNT, 0, 0)); }

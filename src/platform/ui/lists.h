@@ -31,7 +31,6 @@ public:
     void clear();
     // Adds a line: at the end, or at its sorted place in a sorted list.
     int addItem(const std::string& text);
-    void insertItem(int index, const std::string& text);
     int count() const;
     std::string item(int index) const;
     int itemHeight() const;
@@ -115,7 +114,6 @@ public:
     // The file list that lists every folder this list opens; it takes the
     // current folder at once.
     void setFileList(FileListBox* list);
-    FileListBox* fileList() const { return fileList_; }
 
     // The folder on show, e.g. "C:\Pictures" or "D:\".
     const std::string& folder() const { return folder_; }
@@ -166,7 +164,6 @@ public:
 
     // The folder list that opens the chosen drive; the box shows its drive.
     void setDirList(DirectoryListBox* list);
-    DirectoryListBox* dirList() const { return dirList_; }
 
     // Lists the drives again.
     void updateDrives();

@@ -1,5 +1,6 @@
 #include "platform/ui/panel_button.h"
 
+#include "platform/handles.h"
 #include "platform/text.h"
 
 #include <windowsx.h>
@@ -68,12 +69,11 @@ void PanelButton::paint(HDC dc) {
     RECT inner = client;
     InflateRect(&inner, -scale(1), -scale(1));
     std::wstring caption = platform::widen(text());
-    HGDIOBJ oldFont = SelectObject(dc, fontHandle());
+    const platform::SelectedObject selectedFont(dc, fontHandle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, toColorRef(font().color));
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
               DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, oldFont);
 }
 
 LRESULT PanelButton::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,7 @@
 #include "platform/ui/picture_view.h"
 
+#include "platform/handles.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -66,7 +68,8 @@ RECT PictureView::pictureRect() const {
 void PictureView::changed() {
     if (!handle()) return;
     RECT r = pictureRect();
-    SetWindowRgn(handle(), CreateRectRgn(r.left, r.top, r.right, r.bottom), TRUE);
+    platform::GdiObject<HRGN> region(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    if (SetWindowRgn(handle(), region.get(), TRUE)) region.release();  // the window owns the region from here on
     invalidate();
 }
 

@@ -26,9 +26,7 @@ public:
     int pictureHeight() const { return height_; }
 
     // Auto-size: a new picture resizes the control to the picture's size.
-    bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
-    bool center() const { return center_; }
     void setCenter(bool on);
     bool stretch() const { return stretch_; }
     void setStretch(bool on);

@@ -2,6 +2,7 @@
 // A caption "-" makes a separator; the default item is drawn bold.
 #pragma once
 
+#include "platform/handles.h"
 #include "platform/ui/event.h"
 
 #include <windows.h>
@@ -33,11 +34,9 @@ public:
     void add(MenuItem& item) { items_.push_back(&item); }
     const std::vector<MenuItem*>& items() const { return items_; }
 
-    // Builds the menu from the items as they are now.
-    HMENU build() const;
-    // Shows the menu at a screen position for owner and waits for the choice;
-    // the chosen item's onClick runs through runEvent. Returns it, or null.
-    MenuItem* popupAt(int x, int y, HWND owner);
+    // Builds the menu from the items as they are now: one entry per item, in
+    // the items' order, the entry of items()[i] with the command i + 1.
+    platform::Menu build() const;
 
 private:
     std::vector<MenuItem*> items_;

@@ -7,17 +7,13 @@
 
 namespace ui {
 
-StaticLink::~StaticLink() {
-    if (tooltip_) DestroyWindow(tooltip_);
-}
-
 void StaticLink::create(Wnd& parent, const WndArgs& args) {
     createWindow(&parent, nullptr, L"STATIC", SS_CENTER | SS_NOTIFY | SS_NOPREFIX, 0, args);
     HWND owner = GetAncestor(parent.handle(), GA_ROOT);
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
-                               0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
+                                   0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr));
     // A width limit makes the tooltip honour line breaks.
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, scale(400));
+    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, scale(400));
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -25,8 +21,8 @@ void StaticLink::create(Wnd& parent, const WndArgs& args) {
     info.uId = reinterpret_cast<UINT_PTR>(handle());
     std::wstring text = platform::widen(hint());
     info.lpszText = text.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    SendMessageW(tooltip_, TTM_ACTIVATE, !hint().empty(), 0);
+    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tooltip_.get(), TTM_ACTIVATE, !hint().empty(), 0);
 }
 
 void StaticLink::setHint(const std::string& hint) {
@@ -42,8 +38,8 @@ void StaticLink::updateTooltip() {
     info.uId = reinterpret_cast<UINT_PTR>(handle());
     std::wstring text = platform::widen(hint());
     info.lpszText = text.data();
-    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
-    SendMessageW(tooltip_, TTM_ACTIVATE, !hint().empty(), 0);
+    SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tooltip_.get(), TTM_ACTIVATE, !hint().empty(), 0);
 }
 
 void StaticLink::click() {

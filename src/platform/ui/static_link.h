@@ -3,17 +3,17 @@
 // on a left click released over it.
 #pragma once
 
+#include "platform/handles.h"
 #include "platform/ui/wnd.h"
 
 namespace ui {
 
 class StaticLink : public Wnd {
 public:
-    ~StaticLink() override;
     void create(Wnd& parent, const WndArgs& args);
 
     void setHint(const std::string& hint) override;
-    HWND tooltip() const { return tooltip_; }
+    HWND tooltip() const { return tooltip_.get(); }
 
     // Raises onClick directly; exceptions reach the caller.
     void click();
@@ -26,7 +26,7 @@ protected:
 private:
     void updateTooltip();
 
-    HWND tooltip_ = nullptr;
+    platform::Window tooltip_;
     bool pressed_ = false;
 };
 

@@ -4,16 +4,19 @@
 // Enabling after a stop starts a fresh period; enabling while enabled changes
 // nothing; a new interval while enabled starts a fresh period. When the system
 // has no timer to give, setEnabled(true) throws std::runtime_error("Not enough
-// timers available"); the timer then counts as enabled but never ticks.
+// timers available"); the timer then counts as enabled but never ticks. A
+// timer whose window the system does not make is not made either: the
+// constructor throws "Error creating window".
 #pragma once
 
+#include "platform/ui/bound_window.h"
 #include "platform/ui/event.h"
 
 #include <windows.h>
 
 namespace ui {
 
-class Timer : public Component {
+class Timer : public Component, public BoundWindow {
 public:
     explicit Timer(UINT interval = 1000, bool enabled = false);
     ~Timer() override;
@@ -27,16 +30,14 @@ public:
     // runEvent). Tests call it, or send WM_TIMER with timerId() to handle().
     void tick();
 
-    HWND handle() const { return hwnd_; }
     static constexpr UINT_PTR timerId() { return 1; }
 
     NotifyEvent onTimer;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void update();
 
-    HWND hwnd_ = nullptr;
     UINT interval_;
     bool enabled_;
     bool running_ = false;

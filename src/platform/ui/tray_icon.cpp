@@ -30,7 +30,6 @@ TrayIcon::~TrayIcon() {
     // timeout of a shell that took the icon all the same.
     if (handle()) notify(NIM_DELETE);
     added_ = false;
-    if (image_) DestroyIcon(image_);
 }
 
 void TrayIcon::create(Wnd& owner, int iconId) {
@@ -40,7 +39,7 @@ void TrayIcon::create(Wnd& owner, int iconId) {
     // broadcasts, and "TaskbarCreated" is one.
     createWindow(nullptr, nullptr, kWindowClass, WS_POPUP, WS_EX_TOOLWINDOW, at(0, 0, 0, 0).hidden());
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    image_ = loadSmallIcon(iconId, systemDpi());  // the notification area's small-icon size
+    image_.reset(loadSmallIcon(iconId, systemDpi()));  // the notification area's small-icon size
     // The hint is empty until someone sets it, and so is the tooltip.
     SetWindowTextW(handle(), tooltip_.c_str());
     added_ = notify(NIM_ADD);
@@ -60,7 +59,7 @@ bool TrayIcon::notify(DWORD message) {
     if (message != NIM_DELETE) {
         data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
         data.uCallbackMessage = kCallbackMessage;
-        data.hIcon = image_;
+        data.hIcon = image_.get();
         std::copy(tooltip_.begin(), tooltip_.end(), data.szTip);
     }
     return platform::services().notifyIcon(message, data);
@@ -90,7 +89,8 @@ void TrayIcon::chooseDefault() {
 }
 
 MenuItem* TrayIcon::trackSystemMenu(PopupMenu& menu, POINT at, HWND owner) {
-    HMENU built = menu.build();
+    const platform::Menu owned = menu.build();
+    HMENU built = owned.get();
     UINT chosen = static_cast<UINT>(TrackPopupMenuEx(built, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
                                                      at.x, at.y, owner, nullptr));
     // The menu holds one entry per item, in the items' order.
@@ -102,7 +102,6 @@ MenuItem* TrayIcon::trackSystemMenu(PopupMenu& menu, POINT at, HWND owner) {
             break;
         }
     }
-    DestroyMenu(built);
     return item;
 }
 

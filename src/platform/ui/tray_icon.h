@@ -19,6 +19,7 @@
 // answers kQueryAdded, so a program outside can see what the icon shows.
 #pragma once
 
+#include "platform/handles.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/wnd.h"
 
@@ -84,7 +85,7 @@ private:
     static MenuItem* trackSystemMenu(PopupMenu& menu, POINT at, HWND owner);
 
     Wnd* owner_ = nullptr;
-    HICON image_ = nullptr;
+    platform::Icon image_;
     std::wstring tooltip_;
     bool added_ = false;
     bool marked_[ButtonCount] = {};

@@ -1,51 +1,15 @@
 #include "platform/ui/wnd.h"
 
+#include "platform/handles.h"
 #include "platform/text.h"
 #include "platform/ui/form.h"
 
 #include <commctrl.h>
 
-#include <exception>
-#include <stdexcept>
-
 namespace ui {
-namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4D52;  // one subclass of ours per window
-// The window property that leads from a window to its object.
-constexpr wchar_t kObjectProperty[] = L"MurvaneWnd";
-
-HINSTANCE instance() { return GetModuleHandleW(nullptr); }
-
-}  // namespace
-
-Wnd::~Wnd() {
-    if (hwnd_) {
-        HWND hwnd = hwnd_;
-        detach();
-        DestroyWindow(hwnd);
-    }
-}
-
-void Wnd::detach() {
-    if (hwnd_) {
-        RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId);
-        RemovePropW(hwnd_, kObjectProperty);
-    }
-    hwnd_ = nullptr;
-}
-
-void Wnd::registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor) {
-    WNDCLASSEXW wc{};
-    if (GetClassInfoExW(instance(), name, &wc)) return;
-    wc.cbSize = sizeof wc;
-    wc.style = classStyle;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = instance();
-    wc.hCursor = LoadCursorW(nullptr, cursor);
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
-}
+// The window goes before the fonts and brushes it may still be using.
+Wnd::~Wnd() { destroyWindow(); }
 
 void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD style, DWORD exStyle,
                        const WndArgs& args, std::optional<Color> defaultColor) {
@@ -75,14 +39,10 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
     if (parent) style |= WS_CHILD | WS_CLIPSIBLINGS;
     if (!args.enabled) style |= WS_DISABLED;
     if (args.visible) style |= WS_VISIBLE;
-    HWND hwnd = CreateWindowExW(exStyle, className, platform::widen(args.text).c_str(), style, left, top, width,
-                                height, parent ? parent->hwnd_ : owner,
-                                parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.controlId)) : nullptr,
-                                instance(), nullptr);
-    if (!hwnd) throw std::runtime_error("Error creating window");
-    hwnd_ = hwnd;
-    SetPropW(hwnd, kObjectProperty, this);
-    SetWindowSubclass(hwnd, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    createBound(exStyle, className, platform::widen(args.text).c_str(), style, left, top, width, height,
+                parent ? parent->handle() : owner,
+                parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.controlId)) : nullptr);
+    HWND hwnd = handle();
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_->get()), FALSE);
     if (parent) {
         // Later controls lie on top of earlier ones, whatever the system's default.
@@ -90,9 +50,7 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
     }
 }
 
-Wnd* Wnd::fromHandle(HWND hwnd) {
-    return hwnd ? static_cast<Wnd*>(GetPropW(hwnd, kObjectProperty)) : nullptr;
-}
+Wnd* Wnd::fromHandle(HWND hwnd) { return dynamic_cast<Wnd*>(objectOf(hwnd)); }
 
 Form* Wnd::form() const {
     const Wnd* w = this;
@@ -100,13 +58,13 @@ Form* Wnd::form() const {
     return dynamic_cast<Form*>(const_cast<Wnd*>(w));
 }
 
-int Wnd::id() const { return hwnd_ ? GetDlgCtrlID(hwnd_) : 0; }
+int Wnd::id() const { return handle() ? GetDlgCtrlID(handle()) : 0; }
 
 RECT Wnd::bounds() const {
     RECT r{};
-    if (!hwnd_) return r;
-    GetWindowRect(hwnd_, &r);
-    if (parent_) MapWindowPoints(HWND_DESKTOP, parent_->hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    if (!handle()) return r;
+    GetWindowRect(handle(), &r);
+    if (parent_) MapWindowPoints(HWND_DESKTOP, parent_->handle(), reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -121,49 +79,49 @@ int Wnd::height() const {
 }
 
 void Wnd::setBounds(int left, int top, int width, int height) {
-    SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 SIZE Wnd::clientSize() const {
     RECT r{};
-    GetClientRect(hwnd_, &r);
+    GetClientRect(handle(), &r);
     return {r.right, r.bottom};
 }
 
 std::string Wnd::text() const {
-    int n = GetWindowTextLengthW(hwnd_);
+    int n = GetWindowTextLengthW(handle());
     std::wstring buffer(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(hwnd_, buffer.data(), n + 1);
+    n = GetWindowTextW(handle(), buffer.data(), n + 1);
     return platform::narrow(buffer.c_str(), n);
 }
 
 void Wnd::setText(const std::string& text) {
-    SetWindowTextW(hwnd_, platform::widen(text).c_str());
+    SetWindowTextW(handle(), platform::widen(text).c_str());
 }
 
-bool Wnd::enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+bool Wnd::enabled() const { return IsWindowEnabled(handle()) != FALSE; }
 
 void Wnd::setEnabled(bool enabled) {
     if (this->enabled() == enabled) return;
-    EnableWindow(hwnd_, enabled);
+    EnableWindow(handle(), enabled);
     invalidate();
 }
 
-bool Wnd::visible() const { return (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+bool Wnd::visible() const { return (GetWindowLongW(handle(), GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void Wnd::setVisible(bool visible) {
-    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 bool Wnd::canFocus() const {
-    return hwnd_ && tabStop_ && IsWindowEnabled(hwnd_) && IsWindowVisible(hwnd_);
+    return handle() && tabStop_ && IsWindowEnabled(handle()) && IsWindowVisible(handle());
 }
 
-void Wnd::setFocus() { SetFocus(hwnd_); }
+void Wnd::setFocus() { SetFocus(handle()); }
 
 bool Wnd::focused() const {
     HWND focus = GetFocus();
-    return focus && (focus == hwnd_ || IsChild(hwnd_, focus));
+    return focus && (focus == handle() || IsChild(handle(), focus));
 }
 
 void Wnd::setFont(const Font& font) {
@@ -175,10 +133,10 @@ void Wnd::setFont(const Font& font) {
 
 void Wnd::changeDpi(int dpi) {
     const int oldDpi = dpi_;
-    if (!hwnd_ || dpi <= 0 || dpi == oldDpi) return;
+    if (!handle() || dpi <= 0 || dpi == oldDpi) return;
     dpi_ = dpi;
     fontHandle_ = ownFont_ || !parent_ ? std::make_shared<FontHandle>(font_, dpi_) : parent_->fontHandle_;
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
     if (parent_) {
         RECT r = bounds();
         auto rescale = [&](LONG v) { return MulDiv(v, dpi, oldDpi); };
@@ -198,24 +156,17 @@ void Wnd::setFontColor(Color color) {
 
 HFONT Wnd::fontHandle() const { return fontHandle_ ? fontHandle_->get() : nullptr; }
 
-void Wnd::setColor(Color color) {
-    if (color_ == color) return;
-    color_ = color;
-    brush_.reset();
-    invalidate();
-}
-
 HBRUSH Wnd::brush() const {
     if (!brush_ || brush_->color() != color_) brush_ = std::make_shared<Brush>(color_);
     return brush_->get();
 }
 
 void Wnd::invalidate() const {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+    if (handle()) InvalidateRect(handle(), nullptr, TRUE);
 }
 
 void Wnd::fontChanged() {
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), TRUE);
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), TRUE);
     invalidate();
 }
 
@@ -223,10 +174,6 @@ void Wnd::fillBackground(HDC dc, const RECT& rect) const { FillRect(dc, &rect, b
 
 void Wnd::fillParentBackground(HDC dc, const RECT& rect) const {
     FillRect(dc, &rect, parent_ ? parent_->brush() : brush());
-}
-
-LRESULT Wnd::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(hwnd_, msg, wParam, lParam);
 }
 
 LRESULT Wnd::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -265,7 +212,7 @@ LRESULT Wnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header && header->hwndFrom != hwnd_ && reflectTo(header->hwndFrom, msg, wParam, lParam, result))
+        if (header && header->hwndFrom != handle() && reflectTo(header->hwndFrom, msg, wParam, lParam, result))
             return result;
         break;
     }
@@ -286,14 +233,14 @@ LRESULT Wnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM: {
         auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (item->CtlType != ODT_MENU &&
-            reflectTo(GetDlgItem(hwnd_, static_cast<int>(item->CtlID)), msg, wParam, lParam, result))
+            reflectTo(GetDlgItem(handle(), static_cast<int>(item->CtlID)), msg, wParam, lParam, result))
             return result;
         break;
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         if (Form* f = form()) f->previewKey(this, static_cast<WORD>(wParam));
-        if (!hwnd_) return 0;  // the key closed this window
+        if (!handle()) return 0;  // the key closed this window
         break;
     default:
         break;
@@ -301,32 +248,13 @@ LRESULT Wnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     return wndProc(msg, wParam, lParam);
 }
 
-LRESULT CALLBACK Wnd::subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
-    auto* self = reinterpret_cast<Wnd*>(refData);
-    if (msg == WM_NCDESTROY) {
-        LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-        if (self->hwnd_ == hwnd) self->detach();
-        return result;
-    }
-    try {
-        return self->dispatch(msg, wParam, lParam);
-    } catch (...) {
-        // Nothing may unwind into the system's code.
-        std::exception_ptr error = std::current_exception();
-        runEvent([&] { std::rethrow_exception(error); });
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
-}
-
 LRESULT PaintedWnd::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(handle(), &ps);
-        paint(dc);
-        EndPaint(handle(), &ps);
+        const platform::PaintSession session(handle());
+        paint(session.dc());
         return 0;
     }
     case WM_PRINTCLIENT:

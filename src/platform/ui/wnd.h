@@ -1,14 +1,14 @@
 // The base of every window of the toolkit: a C++ object that owns one HWND.
 //
-// Common controls are subclassed (SetWindowSubclass), our own controls use a
-// window class whose procedure is DefWindowProcW and are subclassed the same
-// way, so every window reaches its object's wndProc(). A parent hands the
+// The window is bound to its object as every window of the toolkit is
+// (BoundWindow), so every message reaches the object's wndProc(). A parent hands the
 // notifications of its children (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
 // WM_DRAWITEM, WM_MEASUREITEM, WM_HSCROLL, WM_VSCROLL) back to the child object
 // through reflected(). Keys going down in any window of a form are shown to the
 // form first (key preview).
 #pragma once
 
+#include "platform/ui/bound_window.h"
 #include "platform/ui/dpi.h"
 #include "platform/ui/event.h"
 #include "platform/ui/graphics.h"
@@ -59,12 +59,11 @@ inline WndArgs at(int left, int top, int width, int height) {
     return args;
 }
 
-class Wnd : public Component {
+class Wnd : public Component, public BoundWindow {
 public:
     Wnd() = default;
     ~Wnd() override;
 
-    HWND handle() const { return hwnd_; }
     Wnd* parent() const { return parent_; }
     // The form this window lies on (the form itself for a form).
     Form* form() const;
@@ -110,7 +109,6 @@ public:
     void setFontColor(Color color);
     HFONT fontHandle() const;
     Color color() const { return color_; }
-    void setColor(Color color);
     HBRUSH brush() const;
 
     const std::string& hint() const { return hint_; }
@@ -126,12 +124,8 @@ protected:
     // defaultColor applies when args name no colour and there is no parent.
     void createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD style, DWORD exStyle,
                       const WndArgs& args, std::optional<Color> defaultColor = std::nullopt);
-    // Registers a window class of ours (procedure DefWindowProcW; the object's
-    // subclass does the work). Safe to call again.
-    static void registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor = IDC_ARROW);
 
     virtual LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT defaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // A notification of this control that its parent received. Return true when
     // handled, with the parent's answer in result.
     virtual bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -147,13 +141,10 @@ protected:
     void fillParentBackground(HDC dc, const RECT& rect) const;
 
 private:
-    static LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR idSubclass,
-                                         DWORD_PTR refData);
-    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Reflection and key preview, then wndProc().
+    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam) final;
     static bool reflectTo(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    void detach();
 
-    HWND hwnd_ = nullptr;
     Wnd* parent_ = nullptr;
     Font font_;
     std::shared_ptr<FontHandle> fontHandle_;
