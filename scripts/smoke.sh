@@ -39,6 +39,16 @@ echo "smoke: $zip unpacked into $folder_win"
 timeout -k 10 240 scripts/wine-run.sh --prefix "$prefix" "$build/launch_probe.exe" smoke \
   "$folder_win\\murvane.exe" "Murvane  ver 1.1" | sed 's/^/smoke: /'
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "the program did not start and close as expected"
-grep -qs '^\[Option\]' "$folder/Murvane.ini" || fail "no Murvane.ini with section [Option] beside murvane.exe"
+# The file is in the ANSI code page, or UTF-16 with its byte-order mark when a
+# value (such as this Cyrillic folder on a Western system) needs it.
+python3 - "$folder/Murvane.ini" <<'PY' || fail "no Murvane.ini with section [Option] beside murvane.exe"
+import sys
+try:
+    data = open(sys.argv[1], "rb").read()
+except OSError:
+    sys.exit(1)
+text = data[2:].decode("utf-16-le") if data.startswith(b"\xff\xfe") else data.decode("latin-1")
+sys.exit(0 if "[Option]" in text.splitlines() else 1)
+PY
 echo "smoke: Murvane.ini written beside murvane.exe"
 echo "smoke: passed"
