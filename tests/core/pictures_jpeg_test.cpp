@@ -677,18 +677,7 @@ TEST(JpegPreview, DecodesAtTheSmallestScaleCoveringTheBoxIntoTheShownSize) {
 // A JPEG whose header declares a picture of width x height, though its data
 // holds only a few blocks: libjpeg fills the rest in.
 Bytes hugeHeader(std::uint16_t width, std::uint16_t height, int components) {
-    Bytes jpeg = encode(pattern(16, 16, components));
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // baseline start of frame: length, precision, height, width
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<std::uint8_t>(height);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<std::uint8_t>(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no start of frame";
-    return jpeg;
+    return withSize(encode(pattern(16, 16, components)), width, height);
 }
 
 // Counts what operator new hands out while a Counting object lives.

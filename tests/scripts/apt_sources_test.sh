@@ -23,7 +23,27 @@ check() {
   fi
 }
 
-# Runs the update on a fresh folder made by the setup commands in $2.
+# The archives of the samples are those this machine's apt is configured with,
+# so that no archive is named here: the first two URIs of its binary entries
+# (the same one twice when it has only one), and two folders below the first
+# for the entries that must not be copied.
+mapfile -t uris < <(
+  {
+    murvane_apt_files /etc/apt list | xargs -r awk '/^[ \t]*deb[ \t]/ {
+      for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/ && $i !~ /=/) { print $i; break } }'
+    murvane_apt_files /etc/apt sources | xargs -r awk 'tolower($1) == "uris:" { print $2 }'
+  } | awk '!seen[$0]++' | head -n 2)
+if [ ${#uris[@]} -eq 0 ]; then
+  echo "apt sources: this machine's apt has no binary entries to make samples from"
+  exit 77
+fi
+main=${uris[0]%/}
+security=${uris[1]:-${uris[0]}}
+security=${security%/}
+off=$main/murvane-test-off
+stale=$main/murvane-test-stale
+
+# Runs the update on a fresh folder made by the setup commands in $1.
 fresh() {
   rm -rf "$work/apt"
   mkdir -p "$work/apt/sources.list.d"
@@ -32,47 +52,47 @@ fresh() {
 
 # One-line entries, with options, comments and a disabled file left out.
 fresh 'cat >sources.list <<X
-# deb-src http://mirror.example.net/debian bookworm main
-deb http://mirror.example.net/debian bookworm main contrib
+# deb-src $main bookworm main
+deb $main bookworm main contrib
 
-  deb [arch=amd64 signed-by=/k.gpg] http://mirror.example.net/debian-security bookworm-security main
+  deb [arch=amd64 signed-by=/k.gpg] $security bookworm-security main
 X
-echo "deb http://other.example.org/apt stable main" >sources.list.d/other.list.disabled'
+echo "deb $off stable main" >sources.list.d/other.list.disabled'
 murvane_deb_src_update "$work/apt"; rc=$?
-check "one-line entries" 0 "$work/apt/sources.list.d/murvane-deb-src.list" "deb-src http://mirror.example.net/debian bookworm main contrib
-deb-src [arch=amd64 signed-by=/k.gpg] http://mirror.example.net/debian-security bookworm-security main" $rc
+check "one-line entries" 0 "$work/apt/sources.list.d/murvane-deb-src.list" "deb-src $main bookworm main contrib
+deb-src [arch=amd64 signed-by=/k.gpg] $security bookworm-security main" $rc
 check "one-line entries: no deb822 file" 0 "$work/apt/sources.list.d/murvane-deb-src.sources" - $rc
 murvane_deb_src_update "$work/apt"; rc=$?
-check "one-line entries, again: nothing to change" 1 "$work/apt/sources.list.d/murvane-deb-src.list" "deb-src http://mirror.example.net/debian bookworm main contrib
-deb-src [arch=amd64 signed-by=/k.gpg] http://mirror.example.net/debian-security bookworm-security main" $rc
+check "one-line entries, again: nothing to change" 1 "$work/apt/sources.list.d/murvane-deb-src.list" "deb-src $main bookworm main contrib
+deb-src [arch=amd64 signed-by=/k.gpg] $security bookworm-security main" $rc
 
 # deb822 stanzas over two files, a disabled stanza, a continuation line, a
 # stale file of ours with another host, and no blank line at a file's end.
 fresh 'cat >sources.list.d/main.sources <<X
 Types: deb
 # a comment inside the stanza
-URIs: http://mirror.example.net/debian
+URIs: $main
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/archive.gpg
 
 Types: deb
-URIs: http://mirror.example.net/off
+URIs: $off
 Suites: bookworm
 Components: main
 Enabled: no
 X
-printf "types: deb\nURIs: http://mirror.example.net/debian-security\nSuites: bookworm-security\nComponents: main\nSigned-By:\n -----BEGIN PGP PUBLIC KEY BLOCK-----\n .\n" >sources.list.d/security.sources
-printf "Types: deb-src\nURIs: http://stale.example.com/debian\nSuites: bookworm\nComponents: main\n" >sources.list.d/murvane-deb-src.sources'
+printf "types: deb\nURIs: $security\nSuites: bookworm-security\nComponents: main\nSigned-By:\n -----BEGIN PGP PUBLIC KEY BLOCK-----\n .\n" >sources.list.d/security.sources
+printf "Types: deb-src\nURIs: $stale\nSuites: bookworm\nComponents: main\n" >sources.list.d/murvane-deb-src.sources'
 murvane_deb_src_update "$work/apt"; rc=$?
 check "deb822 stanzas, stale file replaced" 0 "$work/apt/sources.list.d/murvane-deb-src.sources" "Types: deb-src
-URIs: http://mirror.example.net/debian
+URIs: $main
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/archive.gpg
 
 Types: deb-src
-URIs: http://mirror.example.net/debian-security
+URIs: $security
 Suites: bookworm-security
 Components: main
 Signed-By:
@@ -82,11 +102,11 @@ check "deb822 stanzas: no one-line file" 0 "$work/apt/sources.list.d/murvane-deb
 
 # The machine's own source entries: ours would repeat them, so a file of ours
 # goes and none is made.
-for own in 'Types: deb deb-src\nURIs: http://mirror.example.net/debian\nSuites: bookworm\nComponents: main\n>sources.list.d/main.sources' \
-           'deb-src http://mirror.example.net/debian bookworm main\n>sources.list'; do
+for own in "Types: deb deb-src\nURIs: $main\nSuites: bookworm\nComponents: main\n>sources.list.d/main.sources" \
+           "deb-src $main bookworm main\n>sources.list"; do
   fresh "printf '${own%%>*}' >${own##*>}
-echo 'deb http://mirror.example.net/debian bookworm main' >sources.list.d/extra.list
-echo 'deb-src http://stale.example.com/debian bookworm main' >sources.list.d/murvane-deb-src.list"
+echo 'deb $main bookworm main' >sources.list.d/extra.list
+echo 'deb-src $stale bookworm main' >sources.list.d/murvane-deb-src.list"
   murvane_deb_src_update "$work/apt"; rc=$?
   check "own source entries in ${own##*>}" 0 "$work/apt/sources.list.d/murvane-deb-src.list" - $rc
   murvane_deb_src_update "$work/apt"; rc=$?
