@@ -8,6 +8,8 @@
 #include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
 
+#include <exception>
+
 std::string ExePath;
 std::unique_ptr<settings::IniFile> IniFile;
 
@@ -55,13 +57,21 @@ void TForm1::FormCreate(ui::Component*) {
     // step failing, no timer to give) shows the idle look: no tick will come.
     try {
         // 14: preview, change at start and the periodic change need an existing file.
+        // The periodic change starts whatever the preview and the change at
+        // start give: a failing tick does not stop it, nor may a failing start.
         if (FLBox.selectedFileExists()) {
-            FLBoxChange(this);
-            if (CB_Change.checked()) N_ChangeClick(this);
+            std::exception_ptr failure;
+            try {
+                FLBoxChange(this);
+                if (CB_Change.checked()) N_ChangeClick(this);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             if (CB_ChangeTime.checked()) {
                 Timer2.setInterval(static_cast<UINT>(RxSpin_Min.value()) * 60000u);
                 Timer2.setEnabled(true);
             }
+            if (failure) std::rethrow_exception(failure);
         }
 
         // 15: the timed exit.

@@ -306,6 +306,34 @@ TEST_F(Rotation, FailingPreviewStopsBeforeTheWallpaperAndTheTimerGoesOn) {
     EXPECT_TRUE(rotationTimerCalls(mark).empty());
 }
 
+TEST_F(Rotation, AFailingStartStillStartsTheTimer) {
+    // The stored picture cannot be previewed, or the change at start picks one
+    // that cannot: the message comes, and the periodic change runs all the same.
+    struct Case {
+        const char* broken;
+        const char* change;
+        int selectedAfter;
+    };
+    const Case cases[] = {{"a.bmp", "0", 0}, {"a.bmp", "1", 0}, {"b.bmp", "1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.broken) + " broken, change=" + c.change);
+        makePictures({"a.bmp", "b.bmp", "c.bmp"});
+        writeFile(pics.path() + c.broken, "not a bitmap");
+        wintest::recordedErrors().clear();
+        start({{"change", c.change}, {"changetime", "1"}, {"min", "3"}, {"Selected", "0"}});
+        EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Bitmap image is not valid"});
+        EXPECT_EQ(form->FLBox.itemIndex(), c.selectedAfter);
+        EXPECT_TRUE(services.wallpapers.empty());
+        ASSERT_TRUE(form->Timer2.enabled());
+        EXPECT_EQ(form->Timer2.interval(), 180'000u);
+
+        // The next tick goes on past the broken picture.
+        systemTick();
+        EXPECT_EQ(form->FLBox.itemIndex(), c.selectedAfter + 1);
+        EXPECT_EQ(services.wallpapers.size(), 1u);
+    }
+}
+
 TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
     // The program's application object: errors become boxes through the services.
     ui::Application app;
