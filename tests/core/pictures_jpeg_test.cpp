@@ -473,6 +473,31 @@ TEST(JpegToBmp, UndecodableInputThrowsLibjpegCodes) {
     }
 }
 
+TEST(JpegToBmp, AFileOfEndlessScansIsRefusedAsDamaged) {
+    // Each scan makes libjpeg go over the whole picture again: a small file of
+    // thousands of tiny scans would keep it busy for minutes.
+    for (const int scans : {pictures::kMaxJpegScans, pictures::kMaxJpegScans + 1, 5000}) {
+        SCOPED_TRACE(scans);
+        const std::string file = support::makeJpegWithScans(64, 48, scans);
+        const Bytes jpeg(file.begin(), file.end());
+        const bool refused = scans > pictures::kMaxJpegScans;
+        for (const bool preview : {false, true}) {
+            RecordingSink sink;
+            try {
+                if (preview)
+                    pictures::decodeJpegPreview(jpeg.data(), jpeg.size());
+                else
+                    pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+                EXPECT_FALSE(refused);
+            } catch (const pictures::JpegError& e) {
+                EXPECT_TRUE(refused);
+                EXPECT_EQ(e.code(), JERR_BAD_PROGRESSION);
+                EXPECT_TRUE(sink.writes.empty());
+            }
+        }
+    }
+}
+
 TEST(JpegToBmp, OversizedPicturesAreRefusedBeforeAnyWrite) {
     Encoding progressive;
     progressive.progressive = true;

@@ -65,6 +65,27 @@ std::string makeJpeg(int width, int height, int components) {
     return std::string(jpeg.begin(), jpeg.end());
 }
 
+std::string makeJpegWithScans(int width, int height, int scans) {
+    JpegOptions options;
+    options.progressive = true;
+    Picture p{width, height, 3, Bytes(static_cast<std::size_t>(width) * height * 3)};
+    for (std::size_t i = 0; i < p.samples.size(); ++i) p.samples[i] = static_cast<std::uint8_t>(i * 13);
+    const Bytes jpeg = encodeJpeg(p, options);
+    // The last scan runs from the last SOS marker (entropy-coded data never
+    // holds FF DA) to the EOI that ends the file.
+    std::size_t last = jpeg.size() - 2;
+    while (last > 0 && !(jpeg[last] == 0xFF && jpeg[last + 1] == 0xDA)) --last;
+    const Bytes scan(jpeg.begin() + static_cast<long>(last), jpeg.end() - 2);
+    int count = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) ++count;
+    Bytes out(jpeg.begin(), jpeg.end() - 2);
+    for (; count < scans; ++count) out.insert(out.end(), scan.begin(), scan.end());
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return std::string(out.begin(), out.end());
+}
+
 Bytes BmpFile::bytes() const {
     Bytes info;
     put32(info, headerSize);

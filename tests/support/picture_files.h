@@ -40,6 +40,11 @@ Bytes encodeJpeg(const Picture& picture, const JpegOptions& options = {});
 // A JPEG file of width x height with 1 (gray) or 3 (colour) components: a gradient.
 std::string makeJpeg(int width, int height, int components = 3);
 
+// A progressive colour JPEG of width x height whose last scan is repeated until
+// the file has `scans` scans (at least the ten libjpeg writes), as a damaged or
+// hostile file may; libjpeg only warns about the repeats.
+std::string makeJpegWithScans(int width, int height, int scans);
+
 // A bitmap file put together field by field, so each case can break one thing.
 struct BmpFile {
     char magic[2] = {'B', 'M'};

@@ -168,6 +168,7 @@ TEST_F(PicturesPreview, FailedLoadEmptiesTheBoxAndKeepsTheTexts) {
     writeFile(pics.file("bad.jpg"), makeBmp(4, 4));
     writeFile(pics.file("bad.bmp"), makeJpeg(4, 4));
     writeFile(pics.file("empty.jpeg"), "");
+    writeFile(pics.file("scans.jpg"), support::makeJpegWithScans(64, 48, 5000));
     writeFile(pics.file("busy.jpg"), makeJpeg(4, 4));
     HANDLE held = CreateFileW(widen(pics.file("busy.jpg")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
                               nullptr);
@@ -180,6 +181,7 @@ TEST_F(PicturesPreview, FailedLoadEmptiesTheBoxAndKeepsTheTexts) {
         {"Old.JPE", "Unknown picture file extension (.JPE)"},
         {"bad.jpg", "JPEG error #" + std::to_string(JERR_NO_SOI)},
         {"empty.jpeg", "JPEG error #" + std::to_string(JERR_INPUT_EMPTY)},
+        {"scans.jpg", "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION)},
         {"bad.bmp", "Bitmap image is not valid"},
         {"busy.jpg", "Cannot open file " + pics.file("busy.jpg")},
     };

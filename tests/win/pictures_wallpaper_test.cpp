@@ -262,6 +262,8 @@ TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
          [](const std::string&) { return "JPEG error #" + std::to_string(JERR_NO_SOI); }},
         {"empty file", "", [](BreakingServices&) {},
          [](const std::string&) { return "JPEG error #" + std::to_string(JERR_INPUT_EMPTY); }},
+        {"endless scans", support::makeJpegWithScans(64, 48, 5000), [](BreakingServices&) {},
+         [](const std::string&) { return "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION); }},
         {"temporary file cannot be made", good, [](BreakingServices& s) { s.failCreate = true; },
          [this](const std::string&) { return "Cannot create file " + bitmap; }},
         {"disk full on the first write", good, [](BreakingServices& s) { s.failWriteAfterBytes = 0; },

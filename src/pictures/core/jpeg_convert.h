@@ -21,6 +21,11 @@ private:
     int code_;
 };
 
+// The most scans a JPEG file may have; one with more is refused as damaged
+// (JpegError with JERR_BAD_PROGRESSION). A progressive file made by a camera or
+// an editor has about ten.
+constexpr int kMaxJpegScans = 100;
+
 // The picture is too big to be turned into a bitmap or to be decoded within
 // the memory this program allows itself. Its text is "Out of memory".
 class PictureTooLarge : public std::runtime_error {

@@ -46,6 +46,13 @@ void termSource(j_decompress_ptr) {}
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
+// Called by libjpeg as it takes in the picture (once per row of blocks): a file
+// of endless tiny scans would keep the decoder busy for minutes.
+void limitScans(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+}
+
 void emitMessage(j_common_ptr, int) {}
 void outputMessage(j_common_ptr) {}
 
@@ -75,6 +82,8 @@ Decompressor::Decompressor(const std::uint8_t* data, std::size_t size) {
     source_.next_input_byte = data;
     source_.bytes_in_buffer = size;
     cinfo_.src = &source_;
+    progress_.progress_monitor = limitScans;
+    cinfo_.progress = &progress_;
     // Belt and braces behind checkWholeImageBuffers(): libjpeg refuses (with
     // JERR_NO_BACKING_STORE) to hold more whole-picture data than this.
     // The field is a long, 32 bits on Windows; the value fits.

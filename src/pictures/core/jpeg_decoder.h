@@ -67,6 +67,7 @@ private:
     jpeg_decompress_struct cinfo_{};
     ErrorManager errors_{};
     jpeg_source_mgr source_{};
+    jpeg_progress_mgr progress_{};
 };
 
 // Converts rows of CMYK samples as libjpeg outputs them into blue, green, red.
