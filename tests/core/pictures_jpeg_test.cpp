@@ -531,6 +531,17 @@ TEST(JpegToBmp, OversizedPicturesAreRefusedBeforeAnyWrite) {
     // are full size.
     const Bytes& huge = cases[1].jpeg;
     EXPECT_THROW(pictures::decodeJpegPreview(huge.data(), huge.size()), pictures::PictureTooLarge);
+
+    // The preview has a budget of its own: coefficients of 972 MB, which the
+    // conversion takes on, are refused there before anything is decoded.
+    const Bytes large = withSize(encode(pattern(16, 16, 3), progressive), 18000, 18000);
+    EXPECT_EQ(pictures::bitmapFileSize(large.data(), large.size()), 54u + std::uint64_t{54000} * 18000);
+    try {
+        pictures::decodeJpegPreview(large.data(), large.size());
+        ADD_FAILURE() << "no exception";
+    } catch (const pictures::PictureTooLarge& e) {
+        EXPECT_EQ(std::string(e.what()), "Out of memory");
+    }
 }
 
 TEST(JpegToBmp, SinkFailureComesBackUnchanged) {

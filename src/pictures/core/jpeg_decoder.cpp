@@ -62,7 +62,8 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t step) {
 
 }  // namespace
 
-Decompressor::Decompressor(const std::uint8_t* data, std::size_t size) {
+Decompressor::Decompressor(const std::uint8_t* data, std::size_t size, std::uint64_t wholeImageCap)
+    : wholeImageCap_(wholeImageCap) {
     cinfo_.err = jpeg_std_error(&errors_.pub);
     errors_.pub.error_exit = errorExit;
     errors_.pub.emit_message = emitMessage;
@@ -87,7 +88,7 @@ Decompressor::Decompressor(const std::uint8_t* data, std::size_t size) {
     // Belt and braces behind checkWholeImageBuffers(): libjpeg refuses (with
     // JERR_NO_BACKING_STORE) to hold more whole-picture data than this.
     // The field is a long, 32 bits on Windows; the value fits.
-    cinfo_.mem->max_memory_to_use = static_cast<long>(kWholeImageBufferCap + (std::uint64_t{64} << 20));
+    cinfo_.mem->max_memory_to_use = static_cast<long>(wholeImageCap_ + (std::uint64_t{64} << 20));
 }
 
 Decompressor::~Decompressor() { jpeg_destroy_decompress(&cinfo_); }
@@ -124,7 +125,7 @@ std::uint64_t Decompressor::wholeImageBufferBytes() const {
 }
 
 void Decompressor::checkWholeImageBuffers() const {
-    if (wholeImageBufferBytes() > kWholeImageBufferCap) throw PictureTooLarge();
+    if (wholeImageBufferBytes() > wholeImageCap_) throw PictureTooLarge();
 }
 
 void cmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, std::size_t pixels, bool inverted) {

@@ -18,6 +18,9 @@ namespace pictures::detail {
 // the coefficients of a progressive or multi-scan file, and the rows kept for
 // two-pass colour quantization. Pictures needing more are refused.
 constexpr std::uint64_t kWholeImageBufferCap = std::uint64_t{1} << 30;  // 1 GiB
+// The same for the preview, which shows the picture at 200 x 150 at most and
+// must come at once: a progressive file of 18000 x 18000 pixels needs 972 MB.
+constexpr std::uint64_t kPreviewBufferCap = std::uint64_t{256} << 20;  // 256 MiB
 
 // libjpeg's error manager with the place error_exit jumps back to.
 struct ErrorManager {
@@ -34,8 +37,9 @@ struct ErrorManager {
 // destructor. Warnings are dropped.
 class Decompressor {
 public:
-    // Throws JpegError(JERR_INPUT_EMPTY) for an empty buffer.
-    Decompressor(const std::uint8_t* data, std::size_t size);
+    // Throws JpegError(JERR_INPUT_EMPTY) for an empty buffer. wholeImageCap:
+    // the most the whole-picture buffers may take (checkWholeImageBuffers).
+    Decompressor(const std::uint8_t* data, std::size_t size, std::uint64_t wholeImageCap = kWholeImageBufferCap);
     ~Decompressor();
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
@@ -58,12 +62,14 @@ public:
     // output settings (call after jpeg_calc_output_dimensions).
     std::uint64_t wholeImageBufferBytes() const;
 
-    // Throws PictureTooLarge when wholeImageBufferBytes() is over the cap.
+    // Throws PictureTooLarge when wholeImageBufferBytes() is over the cap
+    // given at construction.
     void checkWholeImageBuffers() const;
 
 private:
     [[noreturn]] void throwLastError() const;
 
+    std::uint64_t wholeImageCap_;
     jpeg_decompress_struct cinfo_{};
     ErrorManager errors_{};
     jpeg_source_mgr source_{};

@@ -60,7 +60,7 @@ std::string formatSizeKb(std::uint64_t bytes, const std::string& decimalSeparato
 // JPEG preview
 
 PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int boxWidth, int boxHeight) {
-    detail::Decompressor dec(data, size);
+    detail::Decompressor dec(data, size, detail::kPreviewBufferCap);
     jpeg_decompress_struct& c = dec.info();
     dec.readHeader();
 
