@@ -3,11 +3,15 @@
 #   wine-run.sh [--prefix DIR] program.exe [args...]
 # Creates the prefix on first use (a 1024x768 virtual desktop with taskbar and tray),
 # and starts a private Xvfb when there is no DISPLAY.
-# Three kinds of prefix, from MURVANE_PREFIX_KIND or else the prefix folder's name
-# (ending in "-western" or "-hidpi"):
+# Four kinds of prefix, from MURVANE_PREFIX_KIND or else the prefix folder's name
+# (ending in "-western", "-plain" or "-hidpi"):
 #   russian  dressed as a Russian Windows: the Cyrillic "MS Sans Serif" (the default);
 #   western  a Western system: LANG=C.UTF-8 (ANSI code page 1252), no Cyrillic font added;
+#   plain    a Western system as wineboot makes it: LANG=C.UTF-8 and no font of ours;
 #   hidpi    as russian, at 144 dots per inch (150 % scaling).
+# The prefix is made whole (wineboot, then every process it started has ended and
+# the registry is saved) before the first program runs in it. When the program
+# fails, its exit code and Wine's own error lines are printed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -18,18 +22,23 @@ kind=${MURVANE_PREFIX_KIND:-}
 if [ -z "$kind" ]; then
   case $prefix in
     *-western) kind=western ;;
+    *-plain) kind=plain ;;
     *-hidpi) kind=hidpi ;;
     *) kind=russian ;;
   esac
 fi
 case $kind in
   russian | hidpi) ;;
-  western) export LANG=C.UTF-8 LC_ALL=C.UTF-8 ;;
+  western | plain) export LANG=C.UTF-8 LC_ALL=C.UTF-8 ;;
   *) echo "wine-run.sh: unknown prefix kind '$kind'" >&2; exit 2 ;;
 esac
 export MURVANE_PREFIX_KIND=$kind
 export WINEPREFIX=$prefix
-export WINEDEBUG=${WINEDEBUG:--all}
+# Wine's error lines are kept aside (see run_program below) unless the caller
+# chose the debug channels.
+own_debug=${WINEDEBUG:-}
+case $own_debug in -all | -all,err+all) own_debug= ;; esac
+export WINEDEBUG=${own_debug:--all,err+all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 WINE=/usr/lib/wine/wine64
@@ -42,46 +51,80 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 mkdir -p "$(dirname "$prefix")"
+# wine ARGS... with its output in a log; on failure the log is printed.
+boot_step() {
+  local log rc
+  log=$(mktemp)
+  rc=0
+  "$WINE" "$@" >"$log" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "wine-run.sh: making the prefix $prefix: '$*' failed with exit code $rc" >&2
+    tail -n 40 "$log" >&2
+  fi
+  rm -f "$log"
+  return "$rc"
+}
 if [ ! -f "$prefix/.murvane-ready" ]; then
   (
     flock 9
     if [ ! -f "$prefix/.murvane-ready" ]; then
-      "$WINE" wineboot -i >/dev/null 2>&1 || true
+      # wineboot returns while the services it started still set the prefix
+      # up; the server ends, and saves the registry, only when they are done.
+      boot_step wineboot -i || exit 1
+      "$WINESERVER" -w
       # Every program of this prefix runs in one virtual desktop: a fixed screen size,
       # a taskbar and a notification area, as the tests expect.
-      "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-      "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-      "$WINE" reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /f >/dev/null 2>&1
-      # Wine's own TrueType fonts, as a Windows has its own, and a serif face
-      # for Times New Roman.
-      mkdir -p "$prefix/drive_c/windows/Fonts"
-      cp -n /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+      boot_step reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f || exit 1
+      boot_step reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f || exit 1
+      boot_step reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /f || exit 1
+      if [ "$kind" != plain ]; then
+        # Wine's own TrueType fonts, as a Windows has its own, and a serif face
+        # for Times New Roman.
+        mkdir -p "$prefix/drive_c/windows/Fonts"
+        cp -n /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+        boot_step reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+          /v "Times New Roman" /d "DejaVu Serif" /f || exit 1
+      fi
       if [ "$kind" = western ]; then
         # A Western Windows: "MS Sans Serif" is the bitmap font of code page 1252
-        # (as Wine registers it), with no Cyrillic letters. A request for its
-        # Russian character set goes to a TrueType face that has them, as
-        # Windows gives Microsoft Sans Serif; Wine's stand-in for it is Tahoma.
+        # (as Wine registers it), with no Cyrillic letters; the program finds a
+        # face with them itself.
         cp -n /usr/share/wine/fonts/sserife.fon "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
-        "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-          /v "MS Sans Serif,204" /d "Tahoma,204" /f >/dev/null 2>&1
-      elif [ -f /usr/share/wine/fonts/sserifer.fon ]; then
+      elif [ "$kind" != plain ] && [ -f /usr/share/wine/fonts/sserifer.fon ]; then
         # Dressed as a Russian Windows: "MS Sans Serif" is the Cyrillic bitmap font.
         cp -n /usr/share/wine/fonts/sserifer.fon "$prefix/drive_c/windows/Fonts/"
-        "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
-          /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f >/dev/null 2>&1
+        boot_step reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+          /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f || exit 1
       fi
-      "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-        /v "Times New Roman" /d "DejaVu Serif" /f >/dev/null 2>&1
       if [ "$kind" = hidpi ]; then
         # 144 dots per inch, where Windows and Wine read it.
-        "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-        "$WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
-          /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+        boot_step reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f || exit 1
+        boot_step reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+          /v LogPixels /t REG_DWORD /d 144 /f || exit 1
       fi
       "$WINESERVER" -w
       touch "$prefix/.murvane-ready"
     fi
-  ) 9>"$prefix.lock"
+  ) 9>"$prefix.lock" || exit 1
 fi
 
-exec "$WINE" "$@"
+if [ -n "$own_debug" ]; then exec "$WINE" "$@"; fi
+# Wine's own lines ("NNNN:err:...") go to a log of their own; everything else
+# the program writes passes through as it comes.
+wine_log=$(mktemp)
+set +e
+trap 'rm -f "$wine_log"' EXIT
+{
+  "$WINE" "$@" 2>&1 1>&3 3>&- |
+    awk -v wine_log="$wine_log" '{ print >> wine_log; fflush(wine_log) }
+      !/^([0-9a-f]+:)?(err|fixme|warn|trace):/ { print > "/dev/stderr"; fflush("/dev/stderr") }'
+  rc=${PIPESTATUS[0]}
+} 3>&1
+if [ "$rc" -ne 0 ]; then
+  echo "wine-run.sh: $1 exited with code $rc in the prefix $prefix" >&2
+  if [ -s "$wine_log" ]; then
+    echo "wine-run.sh: Wine's last lines:" >&2
+    tail -n 40 "$wine_log" >&2
+  fi
+fi
+exit "$rc"
