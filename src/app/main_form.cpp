@@ -64,6 +64,7 @@ void TForm1::createControls() {
     Bevel3.create(*this, at(224, 185, 261, 160).id(IDC_BEVEL3));
     Bevel1.create(*this, at(282, 8, 203, 152).id(IDC_BEVEL1));
     Image1.create(*this, at(283, 9, 200, 150).id(IDC_IMAGE1));
+    Image1.setAccessibleName("Просмотр");
     Image1.setAutoSize(true);
     Image1.setCenter(true);
     Image1.setStretch(false);

@@ -74,6 +74,7 @@ void refreshPreview(const std::string& path, const PreviewTargets& t) {
 
     const std::string name = files::fileNamePart(path);
     t.window.setText(previewCaption(name));
+    t.image.setAccessibleName(name);
     t.status.setPanelText(kDimensionsPanel, dimensionsPanelText(width, height));
     t.status.setPanelText(kSizePanel, sizePanelText(sizeInCurrentDirectory(name), services().decimalSeparator()));
 }

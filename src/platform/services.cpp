@@ -79,6 +79,13 @@ bool RealServices::notifyIcon(DWORD message, NOTIFYICONDATAW& data) {
     return Shell_NotifyIconW(message, &data) != FALSE;
 }
 
+bool RealServices::highContrast() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
 bool RealServices::setDeskWallpaper(const std::string& path) {
     std::wstring wide = widen(path);
     return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, wide.data(), SPIF_SENDWININICHANGE) != FALSE;

@@ -62,6 +62,8 @@ public:
     virtual void openLink(HWND owner, const std::string& target) = 0;
     // Shell_NotifyIcon. Returns the system's answer.
     virtual bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) = 0;
+    // Whether the user has a high-contrast scheme on (SPI_GETHIGHCONTRAST).
+    virtual bool highContrast() = 0;
 
     // --- desktop wallpaper ---
     // SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, path, SPIF_SENDWININICHANGE).
@@ -142,6 +144,7 @@ public:
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) override;
     void openLink(HWND owner, const std::string& target) override;
     bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) override;
+    bool highContrast() override;
     bool setDeskWallpaper(const std::string& path) override;
     int displayBitsPerPixel() override;
     RegResult regWriteString(RegRoot root, const std::string& key, const std::string& name,

@@ -22,6 +22,31 @@ void pump() {
     }
 }
 
+std::vector<COLORREF> paintedPixels(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+std::map<COLORREF, int> paintedColours(HWND hwnd) {
+    std::map<COLORREF, int> counts;
+    for (COLORREF pixel : paintedPixels(hwnd)) ++counts[pixel];
+    return counts;
+}
+
 bool WatchingServices::setTimer(HWND hwnd, UINT_PTR id, UINT milliseconds) {
     if (!timersAvailable) return false;
     timerCalls.push_back({hwnd, id, milliseconds, true});

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ public:
 private:
     std::wstring saved_;
 };
+
+// The client area of a window as it paints itself into a memory bitmap
+// (WM_PRINTCLIENT): its pixels row by row, and how many pixels of each colour.
+std::vector<COLORREF> paintedPixels(HWND hwnd);
+std::map<COLORREF, int> paintedColours(HWND hwnd);
 
 // Sends a mouse message with client coordinates.
 void mouse(HWND hwnd, UINT msg, int x, int y, WPARAM keys = 0);

@@ -52,23 +52,8 @@ protected:
         return r;
     }
 
-    // How many pixels of each colour the control paints.
     static std::map<COLORREF, int> paintedColours(const ui::Wnd& control) {
-        RECT client{};
-        GetClientRect(control.handle(), &client);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        SendMessageW(control.handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-        std::map<COLORREF, int> counts;
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x) ++counts[GetPixel(dc, x, y)];
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return counts;
+        return wintest::paintedColours(control.handle());
     }
 
     static std::wstring tooltipText(const ui::StaticLink& link) {

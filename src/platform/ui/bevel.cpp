@@ -2,6 +2,8 @@
 
 #include "platform/handles.h"
 
+#include <oleacc.h>
+
 namespace ui {
 
 void Bevel::create(Wnd& parent, const WndArgs& args, BevelCut cut) {
@@ -10,6 +12,8 @@ void Bevel::create(Wnd& parent, const WndArgs& args, BevelCut cut) {
     createWindow(&parent, nullptr, L"MurvaneBevel", 0, 0, args);
     shapeToFrame();
 }
+
+long Bevel::accessibleRole() const { return ROLE_SYSTEM_GROUPING; }
 
 void Bevel::shapeToFrame() {
     SIZE size = clientSize();

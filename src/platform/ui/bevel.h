@@ -11,6 +11,9 @@ public:
     void create(Wnd& parent, const WndArgs& args, BevelCut cut = BevelCut::Lowered);
     BevelCut cut() const { return cut_; }
 
+    // A grouping to a screen reader: it frames the controls of one group.
+    long accessibleRole() const override;
+
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint(HDC dc) override;

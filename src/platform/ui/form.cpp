@@ -1,5 +1,7 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/contrast.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -10,6 +12,13 @@ FormHost* currentHost = nullptr;
 constexpr wchar_t kFormClass[] = L"MurvaneForm";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+
+// The common controls among the children learn of new system colours only
+// from their top-level window.
+BOOL CALLBACK passSysColorChange(HWND child, LPARAM) {
+    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
+}
 
 BOOL CALLBACK changeControlDpi(HWND child, LPARAM dpi) {
     if (Wnd* control = Wnd::fromHandle(child)) control->changeDpi(static_cast<int>(dpi));
@@ -27,6 +36,8 @@ Form::~Form() {
 
 void Form::create(const FormArgs& args) {
     registerClass(kFormClass, CS_DBLCLKS);
+    readHighContrast();
+    drawnInContrast_ = highContrast();
     designClient_ = {args.clientWidth, args.clientHeight};
     setDpi(systemDpi());
     RECT frame{0, 0, scale(args.clientWidth), scale(args.clientHeight)};
@@ -70,6 +81,13 @@ void Form::applyDpi(int dpi, int left, int top) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     sizeFrameForClient();
     if (onDpiChanged) onDpiChanged(this);
+}
+
+void Form::followSystemColours(bool coloursChanged) {
+    readHighContrast();
+    if (!coloursChanged && drawnInContrast_ == highContrast()) return;
+    drawnInContrast_ = highContrast();
+    RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Form::centreOnScreen() {
@@ -199,6 +217,13 @@ LRESULT Form::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         runEvent([&] { applyDpi(HIWORD(wParam), suggested->left, suggested->top); });
         return 0;
     }
+    case WM_SYSCOLORCHANGE:
+        EnumChildWindows(handle(), passSysColorChange, 0);
+        followSystemColours(true);
+        break;
+    case WM_SETTINGCHANGE:
+        followSystemColours(false);
+        break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && currentHost && currentHost->isMainForm(*this)) {
             currentHost->minimize();

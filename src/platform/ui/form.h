@@ -93,6 +93,9 @@ private:
     void centreOnScreen();
     void sizeFrameForClient();
     void restoreFocus();
+    // The system's colours or settings changed: high contrast is read again,
+    // and the form and its controls are drawn anew when their colours change.
+    void followSystemColours(bool coloursChanged);
 
     bool visible_ = false;
     bool shownOnce_ = false;
@@ -100,6 +103,7 @@ private:
     std::vector<Wnd*> tabOrder_;
     HWND lastFocus_ = nullptr;
     SIZE designClient_{};
+    bool drawnInContrast_ = false;  // the high-contrast state the form was last drawn in
 };
 
 }  // namespace ui

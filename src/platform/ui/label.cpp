@@ -2,6 +2,9 @@
 
 #include "platform/handles.h"
 #include "platform/text.h"
+#include "platform/ui/contrast.h"
+
+#include <oleacc.h>
 
 namespace ui {
 
@@ -27,6 +30,10 @@ void Label::setText(const std::string& text) {
     invalidate();
 }
 
+long Label::accessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
+
+long Label::accessibleState() const { return STATE_SYSTEM_READONLY; }
+
 void Label::paint(HDC dc) {
     RECT client{};
     GetClientRect(handle(), &client);
@@ -41,8 +48,8 @@ void Label::paint(HDC dc) {
     format |= layout_ == VAlign::Center ? DT_VCENTER : layout_ == VAlign::Bottom ? DT_BOTTOM : DT_TOP;
     const platform::SelectedObject selectedFont(dc, fontHandle());
     SetBkMode(dc, TRANSPARENT);
-    if (enabled()) {
-        SetTextColor(dc, toColorRef(font().color));
+    if (enabled() || highContrast()) {
+        SetTextColor(dc, textColor());
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, format);
     } else {
         // Engraved: a highlight one pixel down and right, the shadow on top.

@@ -19,6 +19,10 @@ public:
 
     void setText(const std::string& text) override;
 
+    // Static text to a screen reader.
+    long accessibleRole() const override;
+    long accessibleState() const override;
+
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

@@ -91,7 +91,7 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, disabled   ? GetSysColor(COLOR_GRAYTEXT)
                      : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                : toColorRef(control.font().color));
+                                : control.textColor());
     RECT inner{mark.left + control.scale(2), mark.top, textRect.right, mark.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -3,6 +3,7 @@
 #include "platform/handles.h"
 #include "platform/text.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 namespace ui {
@@ -26,6 +27,14 @@ void PanelButton::setBevelOuter(BevelCut cut) {
 void PanelButton::click() {
     if (onClick) onClick(this);
 }
+
+long PanelButton::accessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
+
+long PanelButton::accessibleState() const { return outer_ == BevelCut::Lowered ? STATE_SYSTEM_PRESSED : 0; }
+
+std::string PanelButton::accessibleAction() const { return "Нажать"; }
+
+void PanelButton::doAccessibleAction() { click(); }
 
 void PanelButton::buttonDown(MouseButton button, WPARAM wParam, LPARAM lParam, bool secondOfDouble) {
     if (!enabled()) return;
@@ -71,7 +80,7 @@ void PanelButton::paint(HDC dc) {
     std::wstring caption = platform::widen(text());
     const platform::SelectedObject selectedFont(dc, fontHandle());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, toColorRef(font().color));
+    SetTextColor(dc, textColor());
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
               DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
 }

@@ -26,8 +26,15 @@ public:
     MouseEvent onMouseDown;
     MouseEvent onMouseUp;
 
+    // A push button to a screen reader, pressed while sunk; its default action
+    // is the click.
+    long accessibleRole() const override;
+    long accessibleState() const override;
+    std::string accessibleAction() const override;
+
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void doAccessibleAction() override;
 
 private:
     void buttonDown(MouseButton button, WPARAM wParam, LPARAM lParam, bool secondOfDouble);

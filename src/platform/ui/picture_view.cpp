@@ -2,6 +2,8 @@
 
 #include "platform/handles.h"
 
+#include <oleacc.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -54,6 +56,16 @@ void PictureView::setStretch(bool on) {
     stretch_ = on;
     changed();
 }
+
+void PictureView::setAccessibleName(const std::string& name) {
+    if (name == accessibleName_) return;
+    accessibleName_ = name;
+    if (handle()) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+long PictureView::accessibleRole() const { return ROLE_SYSTEM_GRAPHIC; }
+
+long PictureView::accessibleState() const { return STATE_SYSTEM_READONLY; }
 
 RECT PictureView::pictureRect() const {
     RECT r{};

@@ -7,6 +7,7 @@
 #include "platform/ui/wnd.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ui {
@@ -34,6 +35,12 @@ public:
     // Where the picture is drawn, in client coordinates (empty without picture).
     RECT pictureRect() const;
 
+    // A graphic to a screen reader, by the name given here.
+    void setAccessibleName(const std::string& name);
+    std::string accessibleName() const override { return accessibleName_; }
+    long accessibleRole() const override;
+    long accessibleState() const override;
+
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -48,6 +55,7 @@ private:
     bool autoSize_ = false;
     bool center_ = false;
     bool stretch_ = false;
+    std::string accessibleName_;
 };
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <oleacc.h>
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -41,6 +43,16 @@ void StaticLink::updateTooltip() {
     SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
     SendMessageW(tooltip_.get(), TTM_ACTIVATE, !hint().empty(), 0);
 }
+
+long StaticLink::accessibleRole() const { return ROLE_SYSTEM_LINK; }
+
+long StaticLink::accessibleState() const { return STATE_SYSTEM_LINKED; }
+
+std::string StaticLink::accessibleAction() const { return "Перейти"; }
+
+void StaticLink::doAccessibleAction() { click(); }
+
+int StaticLink::contrastTextColor() const { return enabled() ? COLOR_HOTLIGHT : COLOR_GRAYTEXT; }
 
 void StaticLink::click() {
     if (onClick) onClick(this);

@@ -20,8 +20,15 @@ public:
 
     NotifyEvent onClick;
 
+    // A link to a screen reader, whose default action is the click.
+    long accessibleRole() const override;
+    long accessibleState() const override;
+    std::string accessibleAction() const override;
+
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void doAccessibleAction() override;
+    int contrastTextColor() const override;
 
 private:
     void updateTooltip();

@@ -2,6 +2,8 @@
 
 #include "platform/handles.h"
 #include "platform/text.h"
+#include "platform/ui/accessible.h"
+#include "platform/ui/contrast.h"
 #include "platform/ui/form.h"
 
 #include <commctrl.h>
@@ -157,9 +159,21 @@ void Wnd::setFontColor(Color color) {
 HFONT Wnd::fontHandle() const { return fontHandle_ ? fontHandle_->get() : nullptr; }
 
 HBRUSH Wnd::brush() const {
+    if (highContrast()) return GetSysColorBrush(contrastBackColor());
     if (!brush_ || brush_->color() != color_) brush_ = std::make_shared<Brush>(color_);
     return brush_->get();
 }
+
+COLORREF Wnd::textColor() const {
+    return highContrast() ? GetSysColor(contrastTextColor()) : toColorRef(font_.color);
+}
+
+int Wnd::contrastTextColor() const {
+    if (!enabled()) return COLOR_GRAYTEXT;
+    return contrastBackColor() == COLOR_WINDOW ? COLOR_WINDOWTEXT : COLOR_BTNTEXT;
+}
+
+int Wnd::contrastBackColor() const { return color_ == colors::btnFace ? COLOR_BTNFACE : COLOR_WINDOW; }
 
 void Wnd::invalidate() const {
     if (handle()) InvalidateRect(handle(), nullptr, TRUE);
@@ -194,8 +208,8 @@ bool Wnd::reflectTo(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
     if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
         // Default colours: the control's font colour on its own colour.
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, toColorRef(target->font_.color));
-        SetBkColor(dc, toColorRef(target->color_));
+        SetTextColor(dc, target->textColor());
+        SetBkColor(dc, highContrast() ? GetSysColor(target->contrastBackColor()) : toColorRef(target->color_));
         result = reinterpret_cast<LRESULT>(target->brush());
         return true;
     }
@@ -204,6 +218,12 @@ bool Wnd::reflectTo(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
 
 LRESULT Wnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    if (msg == WM_GETOBJECT && accessibleRole() != 0) {
+        if (LRESULT object = accessibleObject(*this, wParam, lParam)) return object;
+    } else if (msg >= 0xC000 && msg == accessibleActionMessage()) {  // a registered message
+        if (enabled()) runEvent([this] { doAccessibleAction(); });
+        return 0;
+    }
     switch (msg) {
     case WM_COMMAND:
     case WM_HSCROLL:

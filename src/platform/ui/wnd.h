@@ -109,12 +109,26 @@ public:
     void setFontColor(Color color);
     HFONT fontHandle() const;
     Color color() const { return color_; }
+    // The brush and text colour the control draws with: its own colours, or
+    // while a high-contrast scheme is on (platform/ui/contrast.h) the system's
+    // pair for the surface it stands for and its state.
     HBRUSH brush() const;
+    COLORREF textColor() const;
 
     const std::string& hint() const { return hint_; }
     virtual void setHint(const std::string& hint) { hint_ = hint; }
 
     void invalidate() const;
+
+    // What a screen reader is told of the control (WM_GETOBJECT, see
+    // platform/ui/accessible.h). Role 0 (the default) leaves the control to
+    // the system's own accessible object.
+    virtual long accessibleRole() const { return 0; }
+    virtual std::string accessibleName() const { return text(); }
+    // STATE_SYSTEM_* bits added to the system's; unavailable follows enabled().
+    virtual long accessibleState() const { return 0; }
+    // The name of the default action; empty when there is none.
+    virtual std::string accessibleAction() const { return {}; }
 
     // The object of a window made by this toolkit, or null.
     static Wnd* fromHandle(HWND hwnd);
@@ -130,6 +144,15 @@ protected:
     // handled, with the parent's answer in result.
     virtual bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     virtual void fontChanged();
+    // The default action a screen reader asked for, run from the message loop
+    // through runEvent() while the control is enabled.
+    virtual void doAccessibleAction() {}
+    // While high contrast is on: the system colour (COLOR_*) of the text, by
+    // default the text colour of the surface, grey when disabled.
+    virtual int contrastTextColor() const;
+    // ... and of the background: the window colour for text areas and
+    // whatever has a colour of its own, the button face for the rest.
+    int contrastBackColor() const;
     // After changeDpi(): sizes of the control's own (item heights, parts) follow.
     virtual void dpiChanged(int oldDpi);
     // A top-level window is laid out for this DPI (set before createWindow()).
