@@ -199,6 +199,9 @@ LRESULT Form::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         runEvent([&] { applyDpi(HIWORD(wParam), suggested->left, suggested->top); });
         return 0;
     }
+    case WM_DISPLAYCHANGE:
+        if (onDisplayChange) runEvent([this] { onDisplayChange(this); });
+        break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && currentHost && currentHost->isMainForm(*this)) {
             currentHost->minimize();
