@@ -6,6 +6,9 @@
 #                         menu opened by a right click on the icon.
 #   [MURVANE_PREFIX_KIND=western|hidpi] scripts/screenshot-tray.sh [build-dir]
 #   (default: build/mingw; a Western or 144-dpi prefix adds "-KIND" to the names)
+# MURVANE_FAKE_MONITORS=1 takes a prefix of its own in which the tests' stand-in
+# for the shell's wallpaper object (tests/fake_wallpaper) is registered with two
+# monitors, and saves only the menu, as docs/tray-menu-monitors.png.
 # The program runs from a temporary folder, in a Wine prefix of its own inside
 # the build folder, so nothing of a real run or of the tests is touched.
 set -euo pipefail
@@ -16,6 +19,18 @@ murvane_screenshot_setup tray "${1:-}"
 cp "$build/murvane.exe" "$work/"
 # Settings: the folder is the program's own, nothing else stored.
 printf '[Option]\r\nfpath=%s\r\n' "Z:${work//\//\\}" >"$work/Murvane.ini"
+if [ -n "${MURVANE_FAKE_MONITORS:-}" ]; then
+  shot_suffix=$shot_suffix-monitors
+  prefix=$prefix-monitors
+  cmake --build "$build" -j2 --target fake_desktop_wallpaper
+  cp "$build/fake_desktop_wallpaper.dll" "$work/"
+  key='HKCR\CLSID\{C2CF3110-460E-4FC1-B9D0-8A1C0C9CC4BD}\InprocServer32'
+  "$here/scripts/wine-run.sh" --prefix "$prefix" reg add "$key" /ve /d "Z:${work//\//\\}\\fake_desktop_wallpaper.dll" /f >/dev/null 2>&1
+  "$here/scripts/wine-run.sh" --prefix "$prefix" reg add "$key" /v ThreadingModel /d Apartment /f >/dev/null 2>&1
+  # Two monitors side by side (the stand-in reads them beside the program).
+  printf '%s\n' '\\?\DISPLAY#LEFT 0 0 1920 1080' '\\?\DISPLAY#RIGHT 1920 0 3000 1920' >"$work/monitors.txt"
+  printf '[Monitors]\r\ndifferent=1\r\n' >>"$work/Murvane.ini"
+fi
 
 # A helper inside the virtual desktop that works the program's windows:
 #   shot.exe help   presses "Помощь" and writes the help window's place to help.txt
@@ -105,15 +120,17 @@ cd "$work"
 desktop() { "$here/scripts/wine-run.sh" --prefix "$prefix" explorer /desktop=shot,1024x768 "$@" >/dev/null 2>&1; }
 desktop murvane.exe &
 sleep 1
-desktop shot.exe help &
-for _ in $(seq 600); do [ -s help.txt ] && break; sleep 0.1; done
-[ -s help.txt ] || { echo "screenshot: the help window did not appear" >&2; exit 1; }
-sleep 2  # let it finish painting
-read -r left top width height < <(tr -d '\r' <help.txt)
-import -window root desktop-help.png
 mkdir -p "$here/docs"
-convert desktop-help.png -crop "${width}x${height}+${left}+${top}" +repage "$here/docs/help-window$shot_suffix.png"
-echo "screenshot: help window ${width}x${height} at ${left},${top} saved to docs/help-window$shot_suffix.png"
+if [ -z "${MURVANE_FAKE_MONITORS:-}" ]; then
+  desktop shot.exe help &
+  for _ in $(seq 600); do [ -s help.txt ] && break; sleep 0.1; done
+  [ -s help.txt ] || { echo "screenshot: the help window did not appear" >&2; exit 1; }
+  sleep 2  # let it finish painting
+  read -r left top width height < <(tr -d '\r' <help.txt)
+  import -window root desktop-help.png
+  convert desktop-help.png -crop "${width}x${height}+${left}+${top}" +repage "$here/docs/help-window$shot_suffix.png"
+  echo "screenshot: help window ${width}x${height} at ${left},${top} saved to docs/help-window$shot_suffix.png"
+fi
 
 desktop shot.exe hide &
 for _ in $(seq 600); do [ -s tray.txt ] && break; sleep 0.1; done

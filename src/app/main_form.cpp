@@ -47,6 +47,7 @@ TForm1::TForm1() {
     createControls();
     bindEvents();
     RxTray.create(*this, IDI_MURVANE);  // the tray icon exists before the start-up routine runs
+    ui::runEvent([this] { FormDisplayChange(this); });
     ui::runEvent([this] { FormCreate(this); });
 }
 
@@ -115,10 +116,12 @@ void TForm1::createControls() {
     N_Show.caption = "Восстановить";
     N_Show.isDefault = true;
     N_Change.caption = "Сменить картинку";
+    N_Monitors.caption = "Разные картинки на мониторах";
     N_Sep.caption = "-";
     N_Close.caption = "Выход";
     PopMenu.add(N_Show);
     PopMenu.add(N_Change);
+    PopMenu.add(N_Monitors);
     PopMenu.add(N_Sep);
     PopMenu.add(N_Close);
     RxTray.popupMenu = &PopMenu;
@@ -134,6 +137,7 @@ void TForm1::bindEvents() {
     onClose = [this](ui::Component* sender, ui::CloseAction& action) { FormClose(sender, action); };
     // On a monitor of another scale the picture is fitted into the box anew.
     onDpiChanged = [this](ui::Component*) { pictures::placePreview(*this, Image1); };
+    onDisplayChange = [this](ui::Component* sender) { FormDisplayChange(sender); };
     FLBox.onChange = [this](ui::Component* sender) { FLBoxChange(sender); };
     FLBox.onClick = [this](ui::Component* sender) { FLBoxChange(sender); };
     SText_Post.onClick = [this](ui::Component* sender) { SText_PostClick(sender); };
@@ -161,5 +165,6 @@ void TForm1::bindEvents() {
 
     N_Show.onClick = [this](ui::Component* sender) { N_ShowClick(sender); };
     N_Change.onClick = [this](ui::Component* sender) { N_ChangeClick(sender); };
+    N_Monitors.onClick = [this](ui::Component* sender) { N_MonitorsClick(sender); };
     N_Close.onClick = [this](ui::Component* sender) { Pan_CloseClick(sender); };
 }

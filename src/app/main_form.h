@@ -11,6 +11,7 @@
 //   app/pictures_preview.cpp   FLBoxChange
 //   app/pictures_wallpaper.cpp Pan_ChangClick
 //   app/pictures_rotation.cpp  N_ChangeClick, Timer2Timer
+//   app/pictures_monitors.cpp  N_MonitorsClick, FormDisplayChange
 //   app/countdown.cpp          CB_CloseClick, RxSpin_SecChange, Timer1Timer, Pan_CancelClick
 //   app/help_click.cpp         Pan_HelpClick
 // The files are named by the feature whose code they call (settings/,
@@ -75,6 +76,9 @@ public:
     ui::Label Lab_Close;
     ui::MenuItem N_Show;
     ui::MenuItem N_Change;
+    // "Разные картинки на мониторах": shown while several monitors can each
+    // have a picture of their own; checked, every change gives them one.
+    ui::MenuItem N_Monitors;
     ui::MenuItem N_Sep;
     ui::MenuItem N_Close;
 
@@ -99,6 +103,8 @@ public:
     void Pan_CloseClick(ui::Component* sender);
     void N_ShowClick(ui::Component* sender);
     void N_ChangeClick(ui::Component* sender);
+    void N_MonitorsClick(ui::Component* sender);
+    void FormDisplayChange(ui::Component* sender);
 
     // The start-up routine's last step when CB_Close is checked (app/countdown.cpp).
     void armExitCountdown();
@@ -108,6 +114,11 @@ public:
 
 private:
     void createControls();
+    // With N_Monitors checked (app/pictures_monitors.cpp): a change that gives
+    // every monitor a picture of its own, and the selected picture put on the
+    // monitor of this window. False where one bitmap has to serve all monitors.
+    bool changeOnEveryMonitor();
+    bool putOnMonitorOfWindow();
     void bindEvents();
 };
 

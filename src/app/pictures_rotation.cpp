@@ -14,6 +14,7 @@
 void TForm1::N_ChangeClick(ui::Component*) {
     const int count = FLBox.count();
     if (count == 0) return;
+    if (N_Monitors.checked && changeOnEveryMonitor()) return;
     const int index = CB_Random.checked()
                           ? pictures::randomIndex(platform::services().millisecondsSinceMidnightUtc(), count)
                           : pictures::nextIndex(FLBox.itemIndex(), count);

@@ -1,6 +1,10 @@
-// "Поместить картинку на Рабочий стол": the selected picture becomes the wallpaper.
+// "Поместить картинку на Рабочий стол": the selected picture becomes the wallpaper
+// (with "Разные картинки на мониторах" checked, of the monitor showing the window).
 #include "app/main_form.h"
 
 #include "pictures/wallpaper.h"
 
-void TForm1::Pan_ChangClick(ui::Component*) { pictures::applyWallpaper(FLBox.selectedPath()); }
+void TForm1::Pan_ChangClick(ui::Component*) {
+    if (N_Monitors.checked && putOnMonitorOfWindow()) return;
+    pictures::applyWallpaper(FLBox.selectedPath());
+}

@@ -1,10 +1,12 @@
-// Saving the settings: the ten keys of the settings file, then the autorun entry.
+// Saving the settings: the ten keys of the settings file and the monitors'
+// switch, then the autorun entry.
 #include "app/main_form.h"
 
 #include "platform/services.h"
 #include "settings/autorun.h"
 #include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
+#include "settings/monitors_switch.h"
 
 void TForm1::Pan_SaveClick(ui::Component*) {
     using settings::integerText;
@@ -22,6 +24,7 @@ void TForm1::Pan_SaveClick(ui::Component*) {
                                                   {"fpath", DLBox.folder()},
                                                   {"Selected", integerText(FLBox.itemIndex())},
                                               });
+    settings::writeDifferentPictures(*IniFile, N_Monitors.checked);
 
     settings::writeAutorun(CB_Autorun.checked());
 }

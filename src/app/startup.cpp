@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
+#include "settings/monitors_switch.h"
 
 #include <exception>
 
@@ -28,6 +29,7 @@ void TForm1::FormCreate(ui::Component*) {
     CB_Random.setChecked(IniFile->readBool(kSection, "random", false));
     CB_Hide.setChecked(IniFile->readBool(kSection, "hide", false));
     CB_Close.setChecked(IniFile->readBool(kSection, "close", false));
+    N_Monitors.checked = settings::readDifferentPictures(*IniFile);
 
     // 4, 5: the numbers must be whole numbers; the fields clamp them.
     RxSpin_Min.setValue(settings::strictInteger(IniFile->readString(kSection, "min", "20")));

@@ -6,16 +6,20 @@
 #include "platform/services.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace pictures {
-namespace {
 
 using platform::services;
 
+namespace {
+
 std::string temporaryBeside(const std::string& target) { return target + ".tmp"; }
+
+}  // namespace
 
 // The bitmap file as it is being written: a temporary file beside the target,
 // made at the first write (so a JPEG rejected by its header leaves no trace),
@@ -43,9 +47,13 @@ public:
         if (!services().writeFileAt(file_.get(), offset, data, size)) throw std::runtime_error("Stream write error");
     }
 
-    void commit() {
+    // The whole bitmap is in the temporary file.
+    void finish() {
         if (!created_) throw cannotCreate();
         if (!services().closeFile(std::move(file_))) throw std::runtime_error("Stream write error");
+    }
+
+    void commit() {
         if (!platform::moveOverFile(temp_, target_)) throw cannotCreate();
         committed_ = true;
     }
@@ -60,18 +68,23 @@ private:
     bool committed_ = false;
 };
 
-// The copy branch: the source is copied beside the bitmap and moved over it
-// only once complete. Failures go unreported: the system is then pointed at
-// whatever bitmap is already there.
-void copyAsBitmap(const std::string& source, const std::string& target) {
-    const std::string temp = temporaryBeside(target);
-    if (services().copyFile(source, temp, false)) {
-        // The copy takes over the source's attributes; a read-only one would
-        // block every later wallpaper.
-        services().setFileAttributes(temp, FILE_ATTRIBUTE_NORMAL);
-        if (platform::moveOverFile(temp, target)) return;
-    }
-    platform::removeLeftoverFile(temp);
+namespace {
+
+// The JPEG branch's temporary file: the source decoded into the sink.
+std::unique_ptr<ReplacingFileSink> convertBeside(const std::string& source, const std::string& target,
+                                                 bool quantizeColour) {
+    std::vector<std::uint8_t> data;
+    if (!services().readFile(source, data)) throw std::runtime_error("Cannot open file " + source);
+    ConvertOptions options;
+    options.quantizeColour = quantizeColour;
+    // A bitmap the disk cannot take is refused at once, not after minutes of
+    // decoding; the new file is written beside the old one, so all of it must fit.
+    if (bitmapFileSize(data.data(), data.size(), options) > services().freeDiskSpace(files::exeFolder(target)))
+        throw std::runtime_error("Stream write error");
+    auto sink = std::make_unique<ReplacingFileSink>(target);
+    jpegToBmp(data.data(), data.size(), *sink, options);
+    sink->finish();
+    return sink;
 }
 
 }  // namespace
@@ -81,29 +94,45 @@ std::string exePath() { return files::exeFolder(services().exeFileName()); }
 std::string wallpaperBmpPath() { return exePath() + "murvane.bmp"; }
 
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour) {
-    std::vector<std::uint8_t> data;
-    if (!services().readFile(source, data)) throw std::runtime_error("Cannot open file " + source);
-    ConvertOptions options;
-    options.quantizeColour = quantizeColour;
-    // A bitmap the disk cannot take is refused at once, not after minutes of
-    // decoding; the new file is written beside the old one, so all of it must fit.
-    if (bitmapFileSize(data.data(), data.size(), options) > services().freeDiskSpace(files::exeFolder(target)))
-        throw std::runtime_error("Stream write error");
-    ReplacingFileSink sink(target);
-    jpegToBmp(data.data(), data.size(), sink, options);
-    sink.commit();
+    convertBeside(source, target, quantizeColour)->commit();
+}
+
+// In the copy branch failures go unreported: the system is then pointed at
+// whatever bitmap is already there.
+WallpaperBitmap::WallpaperBitmap(const std::string& source, std::string target) : target_(std::move(target)) {
+    platform::removeLeftoverFile(temporaryBeside(target_));
+    if (!wallpaperCopiesFile(source)) {
+        converted_ = convertBeside(source, target_, services().displayBitsPerPixel() <= 8);
+        return;
+    }
+    const std::string temp = temporaryBeside(target_);
+    copied_ = services().copyFile(source, temp, false);
+    // The copy takes over the source's attributes; a read-only one would
+    // block every later wallpaper.
+    if (copied_) services().setFileAttributes(temp, FILE_ATTRIBUTE_NORMAL);
+}
+
+WallpaperBitmap::~WallpaperBitmap() {
+    if (!converted_ && !committed_) platform::removeLeftoverFile(temporaryBeside(target_));
+}
+
+void WallpaperBitmap::commit() {
+    if (converted_) {
+        converted_->commit();
+        return;
+    }
+    committed_ = copied_ && platform::moveOverFile(temporaryBeside(target_), target_);
 }
 
 void applyWallpaper(const std::string& sourcePath) {
     if (!platform::isExistingFile(sourcePath)) return;
     const std::string bitmap = wallpaperBmpPath();
-    platform::removeLeftoverFile(temporaryBeside(bitmap));
-    if (wallpaperCopiesFile(sourcePath)) {
-        copyAsBitmap(sourcePath, bitmap);
-    } else {
-        writeJpegAsBitmap(sourcePath, bitmap, services().displayBitsPerPixel() <= 8);
-    }
+    WallpaperBitmap(sourcePath, bitmap).commit();
     services().setDeskWallpaper(bitmap);
+    recordWallpaper(bitmap);
+}
+
+void recordWallpaper(const std::string& bitmap) {
     if (services().regWriteString(platform::RegRoot::CurrentUser, "Control Panel\\Desktop", "Wallpaper", bitmap,
                                   true, false) != platform::RegResult::Done)
         throw std::runtime_error("Failed to set data for 'Wallpaper'");

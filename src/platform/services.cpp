@@ -186,15 +186,19 @@ bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) 
     return SetFileAttributesW(widen(path).c_str(), attributes) != FALSE;
 }
 
-bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& data) {
+namespace {
+
+// Reads the file from its start, at most limit bytes of it.
+bool readFileUpTo(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& data) {
     const KernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return false;
     LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(file.get(), &size) != FALSE && size.QuadPart >= 0 &&
-              static_cast<std::uint64_t>(size.QuadPart) <= SIZE_MAX;
+    bool ok = GetFileSizeEx(file.get(), &size) != FALSE && size.QuadPart >= 0;
+    const std::uint64_t wanted = ok ? std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart), limit) : 0;
+    ok = ok && wanted <= SIZE_MAX;
     if (ok) {
-        data.resize(static_cast<std::size_t>(size.QuadPart));  // may throw std::bad_alloc
+        data.resize(static_cast<std::size_t>(wanted));  // may throw std::bad_alloc
         std::size_t done = 0;
         while (ok && done < data.size()) {
             DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
@@ -204,6 +208,25 @@ bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& 
         }
     }
     return ok;
+}
+
+}  // namespace
+
+bool RealServices::readFile(const std::string& path, std::vector<std::uint8_t>& data) {
+    return readFileUpTo(path, UINT64_MAX, data);
+}
+
+bool RealServices::readFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& data) {
+    return readFileUpTo(path, maxBytes, data);
+}
+
+bool RealServices::windowMonitorRect(HWND window, RECT& rect) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return false;
+    rect = info.rcMonitor;
+    return true;
 }
 
 KernelHandle RealServices::createFile(const std::string& path) {

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,29 @@ enum class RegResult {
     Done,       // the value was written, or is gone
     NotOpened,  // the key could not be opened (or created) with the right asked for: denied or missing
     Refused,    // the key opened, but the value could not be set or deleted
+};
+
+// What the shell's wallpaper object answers for one monitor it lists.
+enum class MonitorState {
+    Attached,  // the rectangle is the monitor's place on the desktop
+    Detached,  // listed, but not attached now (S_FALSE)
+    Failed,    // the call failed
+};
+
+// The shell's wallpaper object (IDesktopWallpaper, Windows 8 and later): the
+// monitors in the system's order, and a wallpaper for each. Monitor ids are
+// the device paths the shell gives; they hold only for the object's lifetime.
+class DesktopWallpaper {
+public:
+    virtual ~DesktopWallpaper() = default;
+    // GetMonitorDevicePathCount; false when the call fails.
+    virtual bool monitorCount(unsigned& count) = 0;
+    // GetMonitorDevicePathAt; false when the call fails.
+    virtual bool monitorId(unsigned index, std::string& id) = 0;
+    // GetMonitorRECT.
+    virtual MonitorState monitorRect(const std::string& id, RECT& rect) = 0;
+    // SetWallpaper with a bitmap file; false when the call fails.
+    virtual bool setWallpaper(const std::string& id, const std::string& file) = 0;
 };
 
 class Services {
@@ -70,6 +94,12 @@ public:
     virtual bool setDeskWallpaper(const std::string& path) = 0;
     // Bits per pixel times planes of the screen.
     virtual int displayBitsPerPixel() = 0;
+    // The shell's wallpaper object, made on the calling (GUI) thread and
+    // released with the owner; null where the system has none.
+    virtual std::unique_ptr<DesktopWallpaper> desktopWallpaper() = 0;
+    // The place of the monitor that shows the window (MonitorFromWindow, the
+    // nearest one); false when there is none.
+    virtual bool windowMonitorRect(HWND window, RECT& rect) = 0;
 
     // --- registry (REG_SZ values) ---
     // Each key is opened for the one right the call needs: KEY_SET_VALUE to write
@@ -103,6 +133,8 @@ public:
     // --- whole files, and files written through a temporary one ---
     // Reads all of a file; false when it cannot be opened or read.
     virtual bool readFile(const std::string& path, std::vector<std::uint8_t>& data) = 0;
+    // Reads at most maxBytes from the start of a file; false when it cannot be opened or read.
+    virtual bool readFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& data) = 0;
     // Creates a file for writing, truncating an existing one; the caller owns
     // it. An empty handle on failure.
     virtual KernelHandle createFile(const std::string& path) = 0;
@@ -147,6 +179,8 @@ public:
     bool highContrast() override;
     bool setDeskWallpaper(const std::string& path) override;
     int displayBitsPerPixel() override;
+    std::unique_ptr<DesktopWallpaper> desktopWallpaper() override;  // platform/desktop_wallpaper.cpp
+    bool windowMonitorRect(HWND window, RECT& rect) override;
     RegResult regWriteString(RegRoot root, const std::string& key, const std::string& name,
                              const std::string& value, bool create, bool flush) override;
     RegResult regDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
@@ -161,6 +195,7 @@ public:
     DWORD fileAttributes(const std::string& path) override;
     bool setFileAttributes(const std::string& path, DWORD attributes) override;
     bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override;
+    bool readFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& data) override;
     KernelHandle createFile(const std::string& path) override;
     bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override;
     bool closeFile(KernelHandle file) override;

@@ -184,16 +184,18 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     EXPECT_EQ(form.Timer2.interval(), 1000u);
 
     const auto& items = form.PopMenu.items();
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0], &form.N_Show);
     EXPECT_EQ(items[1], &form.N_Change);
-    EXPECT_EQ(items[2], &form.N_Sep);
-    EXPECT_EQ(items[3], &form.N_Close);
+    EXPECT_EQ(items[2], &form.N_Monitors);  // shown only with several monitors (monitors_test.cpp)
+    EXPECT_EQ(items[3], &form.N_Sep);
+    EXPECT_EQ(items[4], &form.N_Close);
     EXPECT_EQ(form.N_Show.caption, "Восстановить");
     EXPECT_TRUE(form.N_Show.isDefault);
     EXPECT_EQ(form.N_Change.caption, "Сменить картинку");
     EXPECT_TRUE(form.N_Sep.separator());
     EXPECT_EQ(form.N_Close.caption, "Выход");
+    EXPECT_FALSE(form.N_Monitors.visible);
 
     const platform::Menu built = form.PopMenu.build();
     HMENU menu = built.get();

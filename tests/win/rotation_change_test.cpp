@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/form.h"
+#include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
 
 #include <gtest/gtest.h>
@@ -33,29 +34,16 @@ using pictures_test::makeBmp;
 using pictures_test::readFile;
 using pictures_test::writeFile;
 
-class DesktopServices : public wintest::WatchingServices {
+class DesktopServices : public wintest::DesktopServices {
 public:
-    using WatchingServices::WatchingServices;
+    using wintest::DesktopServices::DesktopServices;
 
-    bool setDeskWallpaper(const std::string& path) override {
-        wallpapers.push_back(path);
-        return true;
-    }
-    platform::RegResult regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
-                                       const std::string& value, bool, bool) override {
-        if (root == platform::RegRoot::CurrentUser && key == "Control Panel\\Desktop" && name == "Wallpaper")
-            registryWallpapers.push_back(value);
-        return platform::RegResult::Done;
-    }
-    int displayBitsPerPixel() override { return 32; }
     std::uint32_t millisecondsSinceMidnightUtc() override {
         const std::uint32_t now = clock;
         clock += clockStep;
         return now;
     }
 
-    std::vector<std::string> wallpapers;
-    std::vector<std::string> registryWallpapers;
     std::uint32_t clock = 45'296'789;  // 12:34:56.789
     std::uint32_t clockStep = 1;
 };

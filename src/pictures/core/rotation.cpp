@@ -1,7 +1,5 @@
 #include "rotation.h"
 
-#include <random>
-
 namespace pictures {
 
 int nextIndex(int current, int count) {
@@ -10,18 +8,19 @@ int nextIndex(int current, int count) {
     return current + 1;
 }
 
-int randomIndex(std::uint32_t seed, int count) {
+int randomIndex(std::uint32_t seed, int count) { return IndexDraws(seed).next(count); }
+
+int IndexDraws::next(int count) {
     if (count <= 0) return -1;
     // Draws are taken from the largest multiple of count below 2^32, so every
     // entry has the same number of draws mapping to it. Written out rather
     // than left to uniform_int_distribution so that every standard library
     // picks the same entry for a seed.
-    std::mt19937 engine(seed);
     const std::uint64_t n = static_cast<std::uint64_t>(count);
     const std::uint64_t limit = (std::uint64_t{1} << 32) / n * n;
     std::uint64_t draw;
     do {
-        draw = engine();
+        draw = engine_();
     } while (draw >= limit);
     return static_cast<int>(draw % n);
 }

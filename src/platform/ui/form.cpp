@@ -224,6 +224,9 @@ LRESULT Form::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
         followSystemColours(false);
         break;
+    case WM_DISPLAYCHANGE:
+        if (onDisplayChange) runEvent([this] { onDisplayChange(this); });
+        break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && currentHost && currentHost->isMainForm(*this)) {
             currentHost->minimize();

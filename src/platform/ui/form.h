@@ -85,6 +85,9 @@ public:
     CloseEvent onClose;
     // The form has been laid out for a new DPI.
     NotifyEvent onDpiChanged;
+    // The display settings changed (WM_DISPLAYCHANGE): a monitor came or went,
+    // or one changed its resolution or rotation.
+    NotifyEvent onDisplayChange;
 
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

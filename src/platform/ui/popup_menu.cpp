@@ -10,12 +10,13 @@ platform::Menu PopupMenu::build() const {
     for (size_t i = 0; i < items_.size(); ++i) {
         const MenuItem& item = *items_[i];
         UINT id = static_cast<UINT>(i + 1);
+        if (!item.visible) continue;
         if (item.separator()) {
             AppendMenuW(menu, MF_SEPARATOR, id, nullptr);
             continue;
         }
-        AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), id,
-                    platform::widen(item.caption).c_str());
+        const UINT flags = MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.checked ? MF_CHECKED : 0);
+        AppendMenuW(menu, flags, id, platform::widen(item.caption).c_str());
         if (item.isDefault) SetMenuDefaultItem(menu, id, FALSE);
     }
     return owned;

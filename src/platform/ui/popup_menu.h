@@ -1,5 +1,6 @@
 // A popup menu of items that live elsewhere (the form holds them as members).
-// A caption "-" makes a separator; the default item is drawn bold.
+// A caption "-" makes a separator; the default item is drawn bold. A hidden
+// item is left out of the menu; a checked one shows a check mark.
 #pragma once
 
 #include "platform/handles.h"
@@ -26,6 +27,8 @@ public:
     std::string caption;
     bool isDefault = false;
     bool enabled = true;
+    bool visible = true;
+    bool checked = false;
     NotifyEvent onClick;
 };
 
@@ -34,8 +37,8 @@ public:
     void add(MenuItem& item) { items_.push_back(&item); }
     const std::vector<MenuItem*>& items() const { return items_; }
 
-    // Builds the menu from the items as they are now: one entry per item, in
-    // the items' order, the entry of items()[i] with the command i + 1.
+    // Builds the menu from the items as they are now: one entry per visible
+    // item, in the items' order, the entry of items()[i] with the command i + 1.
     platform::Menu build() const;
 
 private:
