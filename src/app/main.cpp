@@ -1,14 +1,17 @@
-// The main block: the DLL search and COM set up, common controls, the
-// application title, the main window, and the message loop.
+// The main block: the DLL search, one copy per folder, COM, common controls,
+// the application title, the main window, and the message loop.
 #include "app/main_form.h"
 #include "app/resource.h"
 #include "help/help_form.h"
+#include "pictures/wallpaper.h"
 #include "platform/process.h"
+#include "platform/single_copy.h"
 #include "platform/ui/application.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -16,6 +19,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // First of all, before any DLL is loaded by name: no DLL planted beside the
     // executable or in the current folder gets in.
     platform::loadDllsFromSystemFolderOnly();
+    // One copy per executable folder: a second start shows the first copy's
+    // main window and ends at once, saving nothing. A first copy that does not
+    // answer within a second (hung, or still starting) is not waited for.
+    const platform::FolderCopy copy(pictures::exePath());
+    if (!copy.first() && copy.wakeFirstCopy(std::chrono::seconds(1))) return 0;
     // The shell opens links through COM, which wants this thread in an apartment.
     const platform::ComApartment apartment;
 
@@ -24,6 +32,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     ui::Application application(IDI_MURVANE);
     application.setTitle(kApplicationTitle);
+    // As "Восстановить" in the tray menu: shown even when hidden, and in front.
+    application.setWakeMessage(copy.wakeMessage(), platform::kWakeAnswer, [] { Form1->N_ShowClick(Form1); });
     int exitCode = 1;
     try {
         // FormCreate runs as the last act of the construction; its errors are

@@ -31,6 +31,7 @@ std::string iniValue(const std::string& iniPath, const std::string& key, const s
 
 App::App(const std::string& folder) : folder_(folder) {
     std::string from = testExeFolder() + "murvane.exe";
+    if (fileExists(exePath())) return;  // a second copy from the same folder
     if (!CopyFileW(widen(from).c_str(), widen(exePath()).c_str(), FALSE)) {
         throw std::runtime_error("cannot copy " + from);
     }

@@ -34,7 +34,8 @@ struct MessageBoxInfo {
 
 class App {
 public:
-    // Copies murvane.exe from the test executable's folder into folder.
+    // Copies murvane.exe from the test executable's folder into folder, unless
+    // it is there already (another App started from the same folder).
     explicit App(const std::string& folder);
     ~App();  // kills the process if it still runs
     App(const App&) = delete;

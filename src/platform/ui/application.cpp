@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace ui {
 namespace {
 
-constexpr wchar_t kApplicationClass[] = L"MurvaneApplication";
 constexpr UINT kActivateMainForm = WM_APP + 1;
 
 Application* current = nullptr;
@@ -29,10 +29,10 @@ Application& application() {
 }
 
 Application::Application(int iconResource) {
-    registerClass(kApplicationClass, 0);
+    registerClass(kWindowClass, 0);
     // A window of no size in the middle of the screen: it exists for the
     // taskbar button and as the owner of the forms.
-    createBound(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+    createBound(0, kWindowClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                 GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr);
     bigIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXICON));
     smallIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXSMICON));
@@ -162,7 +162,18 @@ void Application::formDestroyed(Form& form) {
 
 void Application::formVisibilityChanged(Form&) { updateTaskbarButton(); }
 
+void Application::setWakeMessage(UINT message, LRESULT answer, std::function<void()> onWake) {
+    wakeMessage_ = message;
+    wakeAnswer_ = answer;
+    onWake_ = std::move(onWake);
+}
+
 LRESULT Application::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == wakeMessage_ && wakeMessage_ != 0) {
+        if (!mainForm_ || !onWake_) return 0;
+        runEvent(onWake_);
+        return wakeAnswer_;
+    }
     switch (msg) {
     case WM_ACTIVATE:
         // The taskbar button was clicked: the main form (or the window in

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace ui {
 
 class Application : public FormHost, public BoundWindow {
 public:
+    // The window class of the application window, the one window each running
+    // copy of the program has from its start to its end.
+    static constexpr wchar_t kWindowClass[] = L"MurvaneApplication";
+
     // iconResource: the executable's icon resource of the taskbar button (0: none).
     explicit Application(int iconResource = 0);
     ~Application() override;
@@ -44,6 +49,11 @@ public:
     // is translated and dispatched.
     void handleMessage(MSG& msg);
     bool terminated() const { return terminated_; }
+
+    // A later copy of the program asks this one to show itself with message
+    // (registered by name: see platform/single_copy.h). Once there is a main
+    // form, onWake runs as an event and the answer is answer; before, 0.
+    void setWakeMessage(UINT message, LRESULT answer, std::function<void()> onWake);
 
     bool minimized() const { return minimized_; }
     void restore();
@@ -74,6 +84,9 @@ private:
     std::string title_;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;
+    UINT wakeMessage_ = 0;
+    LRESULT wakeAnswer_ = 0;
+    std::function<void()> onWake_;
     bool showMainForm_ = true;
     bool terminated_ = false;
     bool minimized_ = false;

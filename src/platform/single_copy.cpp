@@ -1,0 +1,93 @@
+#include "platform/single_copy.h"
+
+#include "platform/text.h"
+#include "platform/ui/application.h"
+
+#include <cstdint>
+#include <cwchar>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The folder's full path, long names, in capitals, ending in a backslash.
+std::wstring folderKey(const std::string& folder) {
+    std::wstring path = widen(folder);
+    if (DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr)) {
+        std::wstring full(n, L'\0');
+        n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+        if (n > 0 && n < full.size()) path.assign(full.c_str(), n);
+    }
+    if (DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0)) {
+        std::wstring longPath(n, L'\0');
+        n = GetLongPathNameW(path.c_str(), longPath.data(), n);
+        if (n > 0 && n < longPath.size()) path.assign(longPath.c_str(), n);
+    }
+    if (path.empty() || path.back() != L'\\') path += L'\\';
+    if (!path.empty()) CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
+// FNV-1a, 64 bits, over the UTF-16 code units, as 16 hex digits.
+std::wstring folderHash(const std::string& folder) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (wchar_t c : folderKey(folder)) {
+        for (int shift = 0; shift < 16; shift += 8) {
+            hash ^= (static_cast<std::uint16_t>(c) >> shift) & 0xFFu;
+            hash *= 0x100000001b3u;
+        }
+    }
+    wchar_t text[17];
+    std::swprintf(text, 17, L"%016llX", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+BOOL CALLBACK collectApplicationWindows(HWND hwnd, LPARAM found) {
+    wchar_t name[64];
+    if (GetClassNameW(hwnd, name, 64) && std::wcscmp(name, ui::Application::kWindowClass) == 0)
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+std::wstring folderMutexName(const std::string& folder) { return L"Local\\Murvane-" + folderHash(folder); }
+
+std::wstring folderWakeMessageName(const std::string& folder) { return L"Murvane-Show-" + folderHash(folder); }
+
+FolderCopy::FolderCopy(const std::string& folder)
+    : mutex_(CreateMutexW(nullptr, FALSE, folderMutexName(folder).c_str())) {
+    first_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;
+    wakeMessage_ = RegisterWindowMessageW(folderWakeMessageName(folder).c_str());
+}
+
+bool FolderCopy::wakeFirstCopy(std::chrono::milliseconds timeout) const {
+    if (wakeMessage_ == 0) return false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const DWORD self = GetCurrentProcessId();
+    // The first copy may still be making its windows, or be busy for a moment.
+    for (;;) {
+        std::vector<HWND> windows;
+        EnumWindows(collectApplicationWindows, reinterpret_cast<LPARAM>(&windows));
+        for (HWND hwnd : windows) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(hwnd, &process);
+            if (process == self) continue;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            // The copy that answers brings its window to the front: it may.
+            AllowSetForegroundWindow(process);
+            DWORD_PTR answer = 0;
+            if (SendMessageTimeoutW(hwnd, wakeMessage_, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                    static_cast<UINT>(left.count()), &answer) &&
+                answer == static_cast<DWORD_PTR>(kWakeAnswer))
+                return true;
+        }
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+}  // namespace platform
