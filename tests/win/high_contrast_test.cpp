@@ -6,6 +6,7 @@
 #include "support/win_test_support.h"
 
 #include "app_forms.h"
+#include "platform/ui/contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,13 @@ constexpr COLORREF kNavy = RGB(0, 0, 128), kPurple = RGB(128, 0, 128), kGray = R
 class HighContrast : public ::testing::Test {
 protected:
     void SetUp() override { wintest::recordedErrors().clear(); }
+
+    // The setting is the process's: the next tests start with it off.
+    void TearDown() override {
+        forms.destroy();
+        services.contrast = false;
+        ui::readHighContrast();
+    }
 
     // The system tells every top-level window of a change.
     void tellForms(UINT msg) {

@@ -22,6 +22,8 @@ void PanelButton::setBevelOuter(BevelCut cut) {
     if (outer_ == cut) return;
     outer_ = cut;
     invalidate();
+    // A screen reader hears it pressed and released.
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void PanelButton::click() {
