@@ -85,4 +85,35 @@ TEST(RotationE2e, ChangeAtStartAppliesTheEntryAfterTheStoredOne) {
     }
 }
 
+// "Разные картинки на мониторах" stored on where the system has no per-monitor
+// wallpaper (Wine has none): the change at start is the one-bitmap change.
+TEST(RotationE2e, WithoutTheShellsWallpaperObjectTheMonitorsSwitchChangesNothing) {
+    support::TempFolder dir;
+    support::TempFolder pics;
+    e2e::writeFile(pics.file("a.bmp"), support::makeBmp(4, 4));
+    const std::string second = support::makeBmp(5, 9);
+    e2e::writeFile(pics.file("b.bmp"), second);
+    e2e::App app(dir.path());
+    const std::string ini = app.iniPath();
+    e2e::writeFile(ini, "[Option]\r\nchange=1\r\nfpath=" + pics.path().substr(0, pics.path().size() - 1) +
+                            "\r\nSelected=0\r\n[Monitors]\r\ndifferent=1\r\n");
+    setRegistryWallpaper(L"before the test");
+
+    app.start();
+    ASSERT_NE(app.mainWindow(), nullptr);
+    const std::string bmp = dir.file("murvane.bmp");
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] { return e2e::fileExists(bmp) && e2e::readFile(bmp) == second && sameText(registryWallpaper(), bmp); },
+        20s));
+    EXPECT_FALSE(e2e::fileExists(dir.file("murvane-2.bmp")));
+    EXPECT_EQ(app.waitForMessageBox(0ms).hwnd, nullptr);
+
+    // The switch is kept as it was stored.
+    e2e::pressKey(app.mainWindow(), VK_ESCAPE);
+    ASSERT_TRUE(app.waitForExit(20s));
+    wchar_t value[16] = {};
+    GetPrivateProfileStringW(L"Monitors", L"different", L"<missing>", value, 16, widen(ini).c_str());
+    EXPECT_EQ(narrow(value), "1");
+}
+
 }  // namespace

@@ -81,7 +81,7 @@ void TrayIcon::setHint(const std::string& hint) {
 void TrayIcon::chooseDefault() {
     if (!popupMenu) return;
     for (MenuItem* item : popupMenu->items()) {
-        if (item->isDefault && item->enabled && !item->separator()) {
+        if (item->isDefault && item->enabled && item->visible && !item->separator()) {
             item->click();
             return;
         }
@@ -93,16 +93,9 @@ MenuItem* TrayIcon::trackSystemMenu(PopupMenu& menu, POINT at, HWND owner) {
     HMENU built = owned.get();
     UINT chosen = static_cast<UINT>(TrackPopupMenuEx(built, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
                                                      at.x, at.y, owner, nullptr));
-    // The menu holds one entry per item, in the items' order.
-    MenuItem* item = nullptr;
-    int count = GetMenuItemCount(built);
-    for (int i = 0; chosen && i < count && static_cast<size_t>(i) < menu.items().size(); ++i) {
-        if (GetMenuItemID(built, i) == chosen) {
-            item = menu.items()[static_cast<size_t>(i)];
-            break;
-        }
-    }
-    return item;
+    // The entry of items()[i] has the command i + 1; hidden items have none.
+    const std::size_t index = static_cast<std::size_t>(chosen) - 1;
+    return chosen && index < menu.items().size() ? menu.items()[index] : nullptr;
 }
 
 void TrayIcon::popupAt(POINT at) {
