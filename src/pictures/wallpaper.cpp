@@ -2,6 +2,7 @@
 
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/picture_files.h"
+#include "pictures/wic_picture.h"
 #include "platform/core/file_lists.h"
 #include "platform/services.h"
 
@@ -94,12 +95,23 @@ void writeJpegAsBitmap(const std::string& source, const std::string& target, boo
     sink.commit();
 }
 
+void writeWicAsBitmap(const std::string& source, const std::string& target) {
+    WicPicture picture(source);
+    if (bgraBitmapFileSize(picture.width(), picture.height()) > services().freeDiskSpace(files::exeFolder(target)))
+        throw std::runtime_error("Stream write error");
+    ReplacingFileSink sink(target);
+    bgraToBmp(picture.width(), picture.height(), picture, services().desktopColour(), sink);
+    sink.commit();
+}
+
 void applyWallpaper(const std::string& sourcePath) {
     if (!platform::isExistingFile(sourcePath)) return;
     const std::string bitmap = wallpaperBmpPath();
     platform::removeLeftoverFile(temporaryBeside(bitmap));
     if (wallpaperCopiesFile(sourcePath)) {
         copyAsBitmap(sourcePath, bitmap);
+    } else if (previewKind(sourcePath) == PictureKind::System) {
+        writeWicAsBitmap(sourcePath, bitmap);
     } else {
         writeJpegAsBitmap(sourcePath, bitmap, services().displayBitsPerPixel() <= 8);
     }

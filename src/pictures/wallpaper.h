@@ -1,5 +1,5 @@
 // Putting a picture on the desktop: the picture becomes the one wallpaper
-// bitmap beside the executable (a BMP is copied, a JPEG converted), the system
+// bitmap beside the executable (a BMP is copied, any other picture converted), the system
 // is told to show it, and its path is recorded as the user's wallpaper.
 #pragma once
 
@@ -21,5 +21,10 @@ void applyWallpaper(const std::string& sourcePath);
 // written to a temporary file in target's folder, which replaces target only
 // once it is complete: a failure leaves target as it was.
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour);
+
+// The same for a picture the system's codecs decode (PNG, GIF, TIFF, ...): a
+// 24-bit bitmap, its transparency over the desktop's background colour. Its
+// declared size is checked against the free disk space before decoding.
+void writeWicAsBitmap(const std::string& source, const std::string& target);
 
 }  // namespace pictures

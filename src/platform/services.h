@@ -68,6 +68,8 @@ public:
     virtual bool setDeskWallpaper(const std::string& path) = 0;
     // Bits per pixel times planes of the screen.
     virtual int displayBitsPerPixel() = 0;
+    // GetSysColor(COLOR_DESKTOP): the colour around and behind the wallpaper (0x00BBGGRR).
+    virtual std::uint32_t desktopColour() = 0;
 
     // --- registry (REG_SZ values) ---
     // Each key is opened for the one right the call needs: KEY_SET_VALUE to write
@@ -144,6 +146,7 @@ public:
     bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) override;
     bool setDeskWallpaper(const std::string& path) override;
     int displayBitsPerPixel() override;
+    std::uint32_t desktopColour() override;
     RegResult regWriteString(RegRoot root, const std::string& key, const std::string& name,
                              const std::string& value, bool create, bool flush) override;
     RegResult regDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
