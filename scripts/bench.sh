@@ -10,13 +10,16 @@
 #     process of the same program, against JPEG file size + 16 MiB
 #     (ru_maxrss from wait4; /usr/bin/time -v figures are printed as a check);
 #   - preview decode time / full decode time (target <= 0.5).
+# Then the colour picture tagged as a portrait photo stored on its side (Exif
+# orientation 6, seen as 4000 x 6000): time and peak of its turned conversion
+# against the untagged one and against `jpegtran -rotate 90` + `djpeg -bmp`.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${1:-7}
 out=$here/build/bench
 data=$out/data
 
-for tool in cjpeg djpeg cmake; do
+for tool in cjpeg djpeg jpegtran cmake; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh installs it)"; exit 2; }
 done
 if [ ! -x /usr/bin/time ]; then
@@ -50,4 +53,9 @@ for name in colour gray; do
   echo "/usr/bin/time -v max RSS: ours $(rss "$bench" convert "$jpg" "$data/ours.bmp") KiB," \
        "idle $(rss "$bench" idle) KiB, djpeg $(rss djpeg -bmp -outfile "$data/djpeg.bmp" "$jpg") KiB"
 done
-rm -f "$data/ours.bmp" "$data/djpeg.bmp"
+echo "== colour, turned"
+"$bench" turned "$data/colour.jpg" "$data" "$runs"
+echo "/usr/bin/time -v max RSS: turned $(rss "$bench" convert "$data/tagged6.jpg" "$data/turned.bmp") KiB," \
+     "untagged $(rss "$bench" convert "$data/colour.jpg" "$data/plain.bmp") KiB, idle $(rss "$bench" idle) KiB," \
+     "jpegtran $(rss jpegtran -rotate 90 -outfile "$data/rotated.jpg" "$data/colour.jpg") KiB"
+rm -f "$data/ours.bmp" "$data/djpeg.bmp" "$data"/tagged6.jpg "$data"/turned.bmp "$data"/plain.bmp "$data"/rotated.*

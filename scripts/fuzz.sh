@@ -63,6 +63,9 @@ make_pictures() {
     djpeg -os2 "$j" >"$pictures/bmp/$b-os2.bmp"
   done
   python3 "$here/scripts/lib/fuzz_seeds.py" bmp "$pictures/bmp"
+  # Photos whose Exif orientation asks for a turn.
+  python3 "$here/scripts/lib/fuzz_seeds.py" exif "$pictures/jpeg" "$pictures"/jpeg/c33x17-*.jpg \
+    "$pictures"/jpeg/g33x17-*.jpg
   rm -rf "$tmp"
   touch "$pictures/.made"
 }
@@ -98,6 +101,7 @@ seeds_for() {
 max_len_for() {
   case $1 in
     jpeg_fuzz|bmp_fuzz) echo 65536 ;;
+    exif_fuzz) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }

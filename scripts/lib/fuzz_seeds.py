@@ -6,10 +6,20 @@
   fuzz_seeds.py bmp <dir>   bitmaps of every layout the preview reads: core and
                             info headers up to V5, 1/4/8/16/24/32 bits, palettes
                             short and full, bit fields, RLE4/RLE8, top-down rows
+  fuzz_seeds.py exif <dir> <jpeg>...
+                            copies of the JPEGs with an APP1 Exif segment whose
+                            orientation asks for a turn (6, 3, 8), in either
+                            byte order
+  fuzz_seeds.py png <dir>   small PNG files: 1 to 16 bits, gray, palette with and
+                            without transparency, gray and colour with alpha,
+                            interlaced, several IDAT chunks
+  fuzz_seeds.py gif <dir>   small GIF files: one frame, transparency, interlaced,
+                            a local colour table, two frames of an animation
 """
 import math
 import struct
 import sys
+import zlib
 
 
 def pnm(out):
@@ -121,5 +131,159 @@ def bmp(out):
         open(f"{out}/{name}.bmp", "wb").write(data)
 
 
+def exif_payload(orientation, big_endian):
+    e = ">" if big_endian else "<"
+    tiff = (b"MM" if big_endian else b"II") + struct.pack(e + "HIH", 42, 8, 1)
+    tiff += struct.pack(e + "HHIHH", 0x0112, 3, 1, orientation, 0) + struct.pack(e + "I", 0)
+    return b"Exif\0\0" + tiff
+
+
+def exif(out, *jpegs):
+    for path in jpegs:
+        data = open(path, "rb").read()
+        base = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
+        for orientation, big in ((6, True), (3, False), (8, False)):
+            payload = exif_payload(orientation, big)
+            segment = b"\xff\xe1" + struct.pack(">H", len(payload) + 2) + payload
+            open(f"{out}/{base}-exif{orientation}.jpg", "wb").write(data[:2] + segment + data[2:])
+
+
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png_file(w, h, depth, colour, raw_rows, plte=b"", trns=b"", interlace=0, split=1):
+    head = struct.pack(">IIBBBBB", w, h, depth, colour, 0, 0, interlace)
+    z = zlib.compress(raw_rows, 6)
+    step = max(1, len(z) // split + 1)
+    out = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", head)
+    if plte:
+        out += png_chunk(b"PLTE", plte)
+    if trns:
+        out += png_chunk(b"tRNS", trns)
+    for i in range(0, len(z), step):
+        out += png_chunk(b"IDAT", z[i:i + step])
+    return out + png_chunk(b"IEND", b"")
+
+
+def png_rows(w, h, depth, channels, passes=None):
+    """Filtered rows (filter type by row) of a gradient; Adam7 passes when interlaced."""
+    top = (1 << depth) - 1
+    def row(y, xs):
+        samples = []
+        for x in xs:
+            for c in range(channels):
+                samples.append(((x * 37 + y * 11 + c * 90) % 256) * top // 255)
+        if depth == 16:
+            data = b"".join(struct.pack(">H", s) for s in samples)
+        elif depth == 8:
+            data = bytes(samples)
+        else:
+            bits = 0
+            data = bytearray()
+            n = 0
+            for s in samples:
+                bits = (bits << depth) | s
+                n += depth
+                if n == 8:
+                    data.append(bits)
+                    bits = n = 0
+            if n:
+                data.append(bits << (8 - n))
+            data = bytes(data)
+        return bytes([y % 5]) + data  # every filter type in turn
+    if passes is None:
+        return b"".join(row(y, range(w)) for y in range(h))
+    out = b""
+    for (x0, y0, dx, dy) in passes:
+        xs = list(range(x0, w, dx))
+        if xs:
+            for y in range(y0, h, dy):
+                out += row(y, xs)
+    return out
+
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def png(out):
+    w, h = 13, 9
+    files = {}
+    for depth in (8, 16):
+        files[f"rgb{depth}"] = png_file(w, h, depth, 2, png_rows(w, h, depth, 3))
+        files[f"rgba{depth}"] = png_file(w, h, depth, 6, png_rows(w, h, depth, 4))
+        files[f"graya{depth}"] = png_file(w, h, depth, 4, png_rows(w, h, depth, 2))
+    for depth in (1, 2, 4, 8, 16):
+        files[f"gray{depth}"] = png_file(w, h, depth, 0, png_rows(w, h, depth, 1))
+    for depth in (1, 2, 4, 8):
+        n = 1 << depth
+        plte = bytes(v for i in range(n) for v in (i * 255 // max(n - 1, 1), 255 - i * 255 // max(n - 1, 1), 90))
+        files[f"palette{depth}"] = png_file(w, h, depth, 3, png_rows(w, h, depth, 1), plte)
+        files[f"palette{depth}-trns"] = png_file(w, h, depth, 3, png_rows(w, h, depth, 1), plte,
+                                               bytes(i * 255 // max(n - 1, 1) for i in range(n)))
+    files["rgb8-trns"] = png_file(w, h, 8, 2, png_rows(w, h, 8, 3), trns=struct.pack(">HHH", 37, 11, 90))
+    files["rgba8-adam7"] = png_file(w, h, 8, 6, png_rows(w, h, 8, 4, ADAM7), interlace=1)
+    files["gray2-adam7"] = png_file(w, h, 2, 0, png_rows(w, h, 2, 1, ADAM7), interlace=1)
+    files["rgb8-split"] = png_file(w, h, 8, 2, png_rows(w, h, 8, 3), split=4)
+    files["one-pixel"] = png_file(1, 1, 8, 6, b"\0\x10\x20\x30\x40")
+    for name, data in files.items():
+        open(f"{out}/{name}.png", "wb").write(data)
+
+
+def gif_lzw(indices, min_size=8):
+    """LZW data of literal codes only, a clear code every 250 pixels (9-bit codes throughout)."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    width = min_size + 1
+    bits = n = 0
+    data = bytearray()
+    def emit(code):
+        nonlocal bits, n
+        bits |= code << n
+        n += width
+        while n >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            n -= 8
+    for i, v in enumerate(indices):
+        if i % 250 == 0:
+            emit(clear)
+        emit(v)
+    emit(end)
+    if n:
+        data.append(bits & 0xFF)
+    out = bytes([min_size])
+    for i in range(0, len(data), 255):
+        piece = data[i:i + 255]
+        out += bytes([len(piece)]) + piece
+    return out + b"\0"
+
+
+def gif(out):
+    w, h = 11, 7
+    table = bytes(v for i in range(256) for v in (i, 255 - i, (i * 7) % 256))
+    pixels = [(x * 13 + y * 29) % 256 for y in range(h) for x in range(w)]
+    screen = b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0) + table
+    def image(px, x0=0, y0=0, iw=w, ih=h, flags=0, local=b""):
+        return b"\x2c" + struct.pack("<HHHHB", x0, y0, iw, ih, flags) + local + gif_lzw(px)
+    def control(transparent=None, delay=0, disposal=0):
+        packed = (disposal << 2) | (1 if transparent is not None else 0)
+        return b"\x21\xf9\x04" + struct.pack("<BHB", packed, delay, transparent or 0) + b"\0"
+    loop = b"\x21\xff\x0bNETSCAPE2.0\x03\x01\0\0\0"
+    interlaced = [pixels[y * w:(y + 1) * w] for y in list(range(0, h, 8)) + list(range(4, h, 8)) +
+                  list(range(2, h, 4)) + list(range(1, h, 2))]
+    files = {
+        "still": screen + image(pixels) + b";",
+        "transparent": screen + control(transparent=pixels[5]) + image(pixels) + b";",
+        "interlaced": screen + image([v for r in interlaced for v in r], flags=0x40) + b";",
+        "local-table": screen + image(pixels, flags=0x87, local=table[::-1]) + b";",
+        "animated": screen + loop + control(delay=10, disposal=2) + image(pixels) +
+                    control(transparent=0, delay=10) + image([0] * 12, 2, 2, 4, 3) + b";",
+        "small-frame": screen + image(pixels[:20], 3, 2, 5, 4) + b";",
+    }
+    for name, data in files.items():
+        open(f"{out}/{name}.gif", "wb").write(data)
+
+
 if __name__ == "__main__":
-    {"pnm": pnm, "bmp": bmp}[sys.argv[1]](sys.argv[2])
+    {"pnm": pnm, "bmp": bmp, "exif": exif, "png": png, "gif": gif}[sys.argv[1]](*sys.argv[2:])

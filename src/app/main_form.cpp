@@ -85,6 +85,7 @@ void TForm1::createControls() {
     DCBox.create(*this, at(8, 8, 128, 19).hint("Выбери диск").id(IDC_DCBOX));
     FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
     FLBox.mask = pictures::kPictureMask;
+    FLBox.patternsListingTwins = pictures::kPatternsListingTwins;
     FLBox.fileType = ui::FileListBox::ReadOnly | ui::FileListBox::Normal;
     // The links of the design: the drive box leads the folder list, which leads the file list.
     DCBox.setDirList(&DLBox);

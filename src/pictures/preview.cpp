@@ -3,6 +3,7 @@
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/wallpaper.h"
+#include "pictures/wic_picture.h"
 #include "platform/core/file_lists.h"
 #include "platform/services.h"
 #include "platform/ui/label.h"
@@ -40,6 +41,7 @@ void placePreview(const ui::Wnd& window, ui::PictureView& image) {
 PreviewImage loadPreviewPicture(const std::string& path, const PreviewBox& box) {
     const PictureKind kind = previewKind(path);
     if (kind == PictureKind::Unknown) throw std::runtime_error(unknownExtensionMessage(path));
+    if (kind == PictureKind::System) return loadWicPreview(path, box);
     std::vector<std::uint8_t> data;
     if (!services().readFile(path, data)) throw std::runtime_error("Cannot open file " + path);
     if (kind == PictureKind::Bitmap) return loadBmpPreview(data.data(), data.size());

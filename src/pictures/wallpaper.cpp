@@ -2,6 +2,7 @@
 
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/picture_files.h"
+#include "pictures/wic_picture.h"
 #include "platform/core/file_lists.h"
 #include "platform/services.h"
 
@@ -87,6 +88,18 @@ std::unique_ptr<ReplacingFileSink> convertBeside(const std::string& source, cons
     return sink;
 }
 
+// The branch of the formats the system decodes: the picture written band by
+// band into the sink.
+std::unique_ptr<ReplacingFileSink> convertSystemPictureBeside(const std::string& source, const std::string& target) {
+    WicPicture picture(source);
+    if (bgraBitmapFileSize(picture.width(), picture.height()) > services().freeDiskSpace(files::exeFolder(target)))
+        throw std::runtime_error("Stream write error");
+    auto sink = std::make_unique<ReplacingFileSink>(target);
+    bgraToBmp(picture.width(), picture.height(), picture, services().desktopColour(), *sink);
+    sink->finish();
+    return sink;
+}
+
 }  // namespace
 
 std::string exePath() { return files::exeFolder(services().exeFileName()); }
@@ -101,6 +114,10 @@ void writeJpegAsBitmap(const std::string& source, const std::string& target, boo
 // whatever bitmap is already there.
 WallpaperBitmap::WallpaperBitmap(const std::string& source, std::string target) : target_(std::move(target)) {
     platform::removeLeftoverFile(temporaryBeside(target_));
+    if (previewKind(source) == PictureKind::System) {
+        converted_ = convertSystemPictureBeside(source, target_);
+        return;
+    }
     if (!wallpaperCopiesFile(source)) {
         converted_ = convertBeside(source, target_, services().displayBitsPerPixel() <= 8);
         return;

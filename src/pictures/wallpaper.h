@@ -1,5 +1,5 @@
 // Putting a picture on the desktop: the picture becomes the one wallpaper
-// bitmap beside the executable (a BMP is copied, a JPEG converted), the system
+// bitmap beside the executable (a BMP is copied, any other picture converted), the system
 // is told to show it, and its path is recorded as the user's wallpaper.
 #pragma once
 
@@ -24,9 +24,9 @@ void recordWallpaper(const std::string& bitmap);
 class ReplacingFileSink;
 
 // One wallpaper bitmap as it is made: the picture at source (an existing file)
-// is written beside target first, a ".bmp" copied, anything else converted as
-// JPEG; commit() moves it over target. Dropped uncommitted, it leaves target
-// as it was. A conversion that fails raises with the user's message here, a
+// is written beside target first: a ".bmp" copied, a format the system
+// decodes converted through it, anything else converted as JPEG. commit()
+// moves it over target. Dropped uncommitted, it leaves target as it was. A conversion that fails raises with the user's message here, a
 // target that cannot be replaced raises in commit(); a failed copy raises
 // nothing and leaves target as it was.
 class WallpaperBitmap {

@@ -2,7 +2,7 @@
 // once, when it goes out of scope, on every path out of that scope, exceptions
 // included; moving an owner hands the handle on. Nothing outside this file
 // calls CloseHandle, FindClose, RegCloseKey, DeleteObject, DestroyIcon,
-// DestroyMenu, DestroyWindow of a plain window, FreeLibrary, or pairs
+// DestroyMenu, DestroyWindow of a plain window, FreeLibrary, IUnknown::Release, or pairs
 // SelectObject, BeginPaint/EndPaint and GetDC/ReleaseDC by hand.
 #pragma once
 
@@ -92,6 +92,18 @@ inline bool destroyMenu(HMENU h) { return DestroyMenu(h) != FALSE; }
 inline bool freeLibrary(HMODULE h) { return FreeLibrary(h) != FALSE; }
 inline bool destroyWindow(HWND h) { return DestroyWindow(h) != FALSE; }
 
+// A COM interface pointer: the reference is released.
+template <typename Interface>
+struct Com {
+    using Handle = Interface*;
+    static Handle none() { return nullptr; }
+    static bool valid(Handle h) { return h != nullptr; }
+    static bool close(Handle h) {
+        h->Release();
+        return true;
+    }
+};
+
 }  // namespace handle_traits
 
 // A kernel object: a file from CreateFile.
@@ -109,6 +121,10 @@ using Menu = Owned<handle_traits::NullMeansNone<HMENU, handle_traits::destroyMen
 using Module = Owned<handle_traits::NullMeansNone<HMODULE, handle_traits::freeLibrary>>;
 // A window that no toolkit object stands for (such as a tooltip).
 using Window = Owned<handle_traits::NullMeansNone<HWND, handle_traits::destroyWindow>>;
+
+// A reference to a COM object (receive() takes what a call hands back).
+template <typename Interface>
+using ComRef = Owned<handle_traits::Com<Interface>>;
 
 // An object selected into a device context for the length of a scope; the
 // object selected before comes back at the end.

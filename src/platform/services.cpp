@@ -96,6 +96,8 @@ int RealServices::displayBitsPerPixel() {
     return GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
 }
 
+std::uint32_t RealServices::desktopColour() { return GetSysColor(COLOR_DESKTOP); }
+
 RegResult RealServices::regWriteString(RegRoot root, const std::string& key, const std::string& name,
                                        const std::string& value, bool create, bool flush) {
     RegKey hkey;

@@ -100,6 +100,8 @@ public:
     // The place of the monitor that shows the window (MonitorFromWindow, the
     // nearest one); false when there is none.
     virtual bool windowMonitorRect(HWND window, RECT& rect) = 0;
+    // GetSysColor(COLOR_DESKTOP): the colour around and behind the wallpaper (0x00BBGGRR).
+    virtual std::uint32_t desktopColour() = 0;
 
     // --- registry (REG_SZ values) ---
     // Each key is opened for the one right the call needs: KEY_SET_VALUE to write
@@ -181,6 +183,7 @@ public:
     int displayBitsPerPixel() override;
     std::unique_ptr<DesktopWallpaper> desktopWallpaper() override;  // platform/desktop_wallpaper.cpp
     bool windowMonitorRect(HWND window, RECT& rect) override;
+    std::uint32_t desktopColour() override;
     RegResult regWriteString(RegRoot root, const std::string& key, const std::string& name,
                              const std::string& value, bool create, bool flush) override;
     RegResult regDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;

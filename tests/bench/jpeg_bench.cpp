@@ -10,6 +10,10 @@
 //       times `convert` and `djpeg -bmp` as child processes (best of RUNS),
 //       reads their peak resident sizes from wait4(), times the preview
 //       against the full decode in this process, and prints the ratios.
+//   jpeg_bench turned IN.jpg WORKDIR RUNS
+//       the same picture tagged with Exif orientation 6 (a portrait photo
+//       stored on its side): times and peaks of converting it turned, of
+//       converting it untagged, and of `jpegtran -rotate 90` + `djpeg -bmp`.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -230,6 +234,72 @@ int compare(const std::string& self, const std::string& in, const std::string& d
     return 0;
 }
 
+// The JPEG with an APP1 Exif segment saying "turn 90 degrees clockwise".
+std::vector<std::uint8_t> taggedSix(const std::vector<std::uint8_t>& jpeg) {
+    static const std::uint8_t segment[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                                           0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), std::begin(segment), std::end(segment));
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+int turned(const std::string& self, const std::string& in, const std::string& dir, int runs) {
+    // First, while this process is small: a child started from a large parent
+    // may be charged some of the parent's pages before it runs.
+    const ChildRun idle = bestOf(3, {self, "idle"});
+    const std::string tagged = dir + "/tagged6.jpg";
+    {
+        const std::vector<std::uint8_t> bytes = taggedSix(readFile(in.c_str()));
+        std::ofstream(tagged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string ours = dir + "/turned.bmp", plain = dir + "/plain.bmp";
+    const std::string rotated = dir + "/rotated.jpg", theirs = dir + "/rotated.bmp";
+    ChildRun turnedBest{1e30, 0}, plainBest{1e30, 0}, tranBest{1e30, 0}, djpegBest{1e30, 0}, pairBest{1e30, 0};
+    auto keep = [](ChildRun& best, const ChildRun& r) {
+        best = {std::min(best.seconds, r.seconds), std::max(best.maxRssKb, r.maxRssKb)};
+    };
+    for (int i = 0; i < runs; ++i) {
+        keep(turnedBest, runChild({self, "convert", tagged, ours}));
+        keep(plainBest, runChild({self, "convert", in, plain}));
+        const ChildRun t = runChild({"jpegtran", "-rotate", "90", "-outfile", rotated, in});
+        const ChildRun d = runChild({"djpeg", "-bmp", "-outfile", theirs, rotated});
+        keep(tranBest, t);
+        keep(djpegBest, d);
+        keep(pairBest, {t.seconds + d.seconds, std::max(t.maxRssKb, d.maxRssKb)});
+    }
+    const std::vector<std::uint8_t> a = readFile(ours.c_str()), b = readFile(theirs.c_str());
+    int most = 0;
+    std::size_t differ = 0;
+    if (a.size() == b.size())
+        for (std::size_t i = 54; i < a.size(); ++i) {
+            const int d = std::abs(int{a[i]} - int{b[i]});
+            most = std::max(most, d);
+            differ += d != 0;
+        }
+    auto mib = [](long kb) { return kb / 1024.0; };
+    std::printf("picture          %s turned by Exif orientation 6\n", in.c_str());
+    std::printf("conversion       turned %.3f s, peak %.1f MiB (%.1f over idle)\n", turnedBest.seconds,
+                mib(turnedBest.maxRssKb), mib(turnedBest.maxRssKb - idle.maxRssKb));
+    std::printf("                 untagged %.3f s, peak %.1f MiB (%.1f over idle)\n", plainBest.seconds,
+                mib(plainBest.maxRssKb), mib(plainBest.maxRssKb - idle.maxRssKb));
+    std::printf("  turned/untagged time %.3f, peak over idle %.3f\n", turnedBest.seconds / plainBest.seconds,
+                static_cast<double>(turnedBest.maxRssKb - idle.maxRssKb) / (plainBest.maxRssKb - idle.maxRssKb));
+    std::printf("jpegtran -rotate 90 + djpeg -bmp  %.3f s (%.3f + %.3f), peak %.1f MiB (jpegtran %.1f, djpeg %.1f)\n",
+                pairBest.seconds, tranBest.seconds, djpegBest.seconds, mib(pairBest.maxRssKb),
+                mib(tranBest.maxRssKb), mib(djpegBest.maxRssKb));
+    std::printf("  turned/those time %.3f, peak %.3f (best of %d, whole processes)\n",
+                turnedBest.seconds / pairBest.seconds, static_cast<double>(turnedBest.maxRssKb) / pairBest.maxRssKb,
+                runs);
+    if (a.size() != b.size())
+        std::printf("pixels           sizes differ: ours %zu bytes, theirs %zu\n", a.size(), b.size());
+    else
+        std::printf("pixels           %zu of %zu bytes differ from the rotated JPEG's decode, by at most %d\n",
+                    differ, a.size() - 54, most);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,6 +309,7 @@ int main(int argc, char** argv) {
         if (mode == "convert" && argc == 4) return convert(argv[2], argv[3]);
         if (mode == "idle" && argc == 2) return maxRssKb() > 0 ? 0 : 1;
         if (mode == "compare" && argc == 5) return compare(argv[0], argv[2], argv[3], std::atoi(argv[4]));
+        if (mode == "turned" && argc == 5) return turned(argv[0], argv[2], argv[3], std::atoi(argv[4]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "jpeg_bench: %s\n", e.what());
         return 1;

@@ -14,7 +14,11 @@ namespace {
 using Strings = std::vector<std::string>;
 
 TEST(PictureFiles, MaskIsSearchedPatternByPatternInOrder) {
-    EXPECT_EQ(files::maskPatterns(pictures::kPictureMask), (Strings{"*.jpg", "*.jpe", "*.jpeg", "*.bmp"}));
+    // The program's own four, then those of the formats the system decodes.
+    EXPECT_EQ(files::maskPatterns(pictures::kPictureMask),
+              (Strings{"*.jpg", "*.jpe", "*.jpeg", "*.bmp", "*.png", "*.gif", "*.tif", "*.tiff", "*.webp", "*.heic",
+                       "*.jxr"}));
+    EXPECT_EQ(pictures::kPatternsListingTwins, 4u);
 }
 
 TEST(PictureFiles, ExtensionsAreComparedInAsciiLowerCase) {
@@ -30,8 +34,11 @@ TEST(PictureFiles, PreviewAndWallpaperChooseTheirReaderByExtension) {
     using K = pictures::PictureKind;
     const Case cases[] = {
         {"a.bmp", K::Bitmap, true},   {"PHOTO.BMP", K::Bitmap, true}, {"a.Jpg", K::Jpeg, false},
-        {"a.JPEG", K::Jpeg, false},   {"a.jpe", K::Unknown, false},   {"a.gif", K::Unknown, false},
-        {"noext", K::Unknown, false}, {"a.bmpx", K::Unknown, false},
+        {"a.JPEG", K::Jpeg, false},   {"a.jpe", K::Unknown, false},   {"a.gif", K::System, false},
+        {"noext", K::Unknown, false}, {"a.bmpx", K::Unknown, false},  {"a.PNG", K::System, false},
+        {"a.tif", K::System, false},  {"a.Tiff", K::System, false},   {"a.webp", K::System, false},
+        {"a.heic", K::System, false}, {"a.jxr", K::System, false},    {"a.pngx", K::Unknown, false},
+        {"a.ico", K::Unknown, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,6 +119,54 @@ Bytes BmpFile::bytes() const {
     return f;
 }
 
+Bytes exifPayload(int orientation, bool bigEndian) {
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    auto p16 = [&](std::uint32_t v) {
+        if (bigEndian) {
+            b.push_back(static_cast<std::uint8_t>(v >> 8));
+            b.push_back(static_cast<std::uint8_t>(v));
+        } else {
+            put16(b, v);
+        }
+    };
+    auto p32 = [&](std::uint32_t v) {
+        if (bigEndian) {
+            p16(v >> 16);
+            p16(v);
+        } else {
+            put32(b, v);
+        }
+    };
+    b.push_back(bigEndian ? 'M' : 'I');
+    b.push_back(bigEndian ? 'M' : 'I');
+    p16(42);
+    p32(8);  // IFD0 right after the header
+    p16(2);  // two entries
+    p16(0x010F);  // Make: ASCII, 4 bytes inline
+    p16(2);
+    p32(4);
+    for (char ch : {'c', 'a', 'm', '\0'}) b.push_back(static_cast<std::uint8_t>(ch));
+    p16(0x0112);  // Orientation: one SHORT, left-justified in the value field
+    p16(3);
+    p32(1);
+    p16(static_cast<std::uint32_t>(orientation));
+    p16(0);
+    p32(0);  // no next IFD
+    return b;
+}
+
+Bytes withApp1(const Bytes& jpeg, const Bytes& payload) {
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.push_back(0xFF);
+    out.push_back(0xE1);
+    const std::size_t length = payload.size() + 2;
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
 std::string makeBmp(int width, int height) {
     const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
     BmpFile f;

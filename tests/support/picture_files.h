@@ -37,6 +37,14 @@ struct JpegOptions {
 // The JPEG file of the picture.
 Bytes encodeJpeg(const Picture& picture, const JpegOptions& options = {});
 
+// The payload of an APP1 Exif segment ("Exif\0\0" and TIFF data) whose IFD0
+// holds a filler tag and then the Orientation tag with the given value, in
+// big-endian (Motorola) or little-endian (Intel) order.
+Bytes exifPayload(int orientation, bool bigEndian = false);
+
+// The JPEG with an APP1 segment of that payload right after its SOI marker.
+Bytes withApp1(const Bytes& jpeg, const Bytes& payload);
+
 // A JPEG file of width x height with 1 (gray) or 3 (colour) components: a gradient.
 std::string makeJpeg(int width, int height, int components = 3);
 

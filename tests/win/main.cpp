@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/resource.h"
+#include "platform/process.h"
 #include "platform/ui/application.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <commctrl.h>
 
 int main(int argc, char** argv) {
+    // As in the program: COM in an apartment on this, the GUI thread.
+    const platform::ComApartment apartment;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     ::testing::InitGoogleTest(&argc, argv);

@@ -207,7 +207,9 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     GetMenuItemInfoW(menu, 2, TRUE, &info);
     EXPECT_TRUE(info.fType & MFT_SEPARATOR);
 
-    EXPECT_EQ(form.FLBox.mask, "*.jpg;*.jpe;*.jpeg;*.bmp");
+    // The design's four patterns keep their twins; those of the system's formats list a file once.
+    EXPECT_EQ(form.FLBox.mask, "*.jpg;*.jpe;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff;*.webp;*.heic;*.jxr");
+    EXPECT_EQ(form.FLBox.patternsListingTwins, 4u);
     EXPECT_EQ(form.FLBox.itemHeight(), wintest::px(13));
     EXPECT_EQ(form.DLBox.itemHeight(), wintest::px(16));
 }

@@ -60,7 +60,7 @@ class PicturesBrowser : public ::testing::Test {
 protected:
     void SetUp() override {
         // A picture folder with everything the lists must sort out.
-        for (const char* name : {"b.JPG", "A.jpg", "c.jpeg", "d.jpe", "e.bmp", "F.BMP", "g.gif", "ro.jpg",
+        for (const char* name : {"b.JPG", "A.jpg", "c.jpeg", "d.jpe", "e.bmp", "F.BMP", "g.pcx", "ro.jpg",
                                  "hidden.jpg", "system.bmp", "notes.txt"})
             writeFile(root.file(name), "x");
         setAttributes(root.file("ro.jpg"), FILE_ATTRIBUTE_READONLY);
@@ -80,6 +80,7 @@ protected:
         dcBox.create(form, ui::at(8, 8, 128, 19));
         flBox.create(form, ui::at(144, 8, 128, 152));
         flBox.mask = pictures::kPictureMask;  // as the main window sets it
+        flBox.patternsListingTwins = pictures::kPatternsListingTwins;
         dcBox.setDirList(&dlBox);
         dlBox.setFileList(&flBox);
         flBox.onClick = [this](ui::Component*) { events.push_back("click"); };
@@ -130,6 +131,27 @@ TEST_F(PicturesBrowser, FileListTakesThePicturesSortedWithoutRegardToCase) {
     EXPECT_EQ(flBox.selectedPath(), "");
     EXPECT_FALSE(flBox.selectedFileExists());
     EXPECT_EQ(flBox.itemHeight(), wintest::px(13));
+}
+
+TEST_F(PicturesBrowser, FormatsOfTheSystemAreListedOnceEach) {
+    for (const char* name : {"p.png", "Q.GIF", "t.tif", "u.tiff", "v.TIFF", "w.webp", "x.heic", "y.jxr", "z.pngx"})
+        writeFile(root.file(name), "x");
+    flBox.setFolder(root.folder());
+    // Where "*.tif" also finds ".tiff" names (as the short names match), and
+    // "*.png" a longer extension, a name still comes once; the first four
+    // patterns keep their own twin ("c.jpeg").
+    const Strings items = fileItems();
+    for (const char* name : {"p.png", "Q.GIF", "t.tif", "u.tiff", "v.TIFF", "w.webp", "x.heic", "y.jxr"})
+        EXPECT_EQ(std::count(items.begin(), items.end(), name), 1) << name;
+    EXPECT_EQ(std::count(items.begin(), items.end(), "c.jpeg"), 2);
+    EXPECT_LE(std::count(items.begin(), items.end(), "z.pngx"), 1);
+    // Every pattern of the mask was searched, in its order.
+    Strings patterns;
+    for (const std::string& searched : services.searched)
+        if (searched.find(root.folder()) != std::string::npos) patterns.push_back(searched.substr(searched.rfind('\\') + 1));
+    EXPECT_EQ(Strings(patterns.end() - 11, patterns.end()),
+              (Strings{"*.jpg", "*.jpe", "*.jpeg", "*.bmp", "*.png", "*.gif", "*.tif", "*.tiff", "*.webp", "*.heic",
+                       "*.jxr"}));
 }
 
 TEST_F(PicturesBrowser, DeepFolderListsItsPictures) {

@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "bmp_layout.h"
+#include "exif.h"
 #include "jpeg_decoder.h"
+#include "turned_rows.h"
 
 namespace pictures {
 namespace {
@@ -21,6 +23,10 @@ namespace {
 // call each; a band's rows are kept bottom row first so they are contiguous
 // in the bottom-up bitmap file.
 constexpr std::size_t kBandBytes = std::size_t{2} << 20;
+
+// A photo turned by 90 degrees is written as pieces of every file row, one
+// piece per row of the file and band: a larger band makes longer pieces.
+constexpr std::size_t kTurnedBandBytes = std::size_t{8} << 20;
 
 constexpr int kPaletteColours = 236;
 constexpr std::size_t kColourTableSize = 256 * 4;
@@ -58,8 +64,10 @@ int configure(detail::Decompressor& dec, const ConvertOptions& options) {
     }
 }
 
-// What the bitmap file will be, known from the header alone.
+// What the bitmap file will be, known from the header alone: the picture as
+// it is seen, turned by its orientation.
 struct Layout {
+    int orientation = kOrientationNormal;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int bitsPerPixel = 0;
@@ -78,8 +86,9 @@ Layout planLayout(detail::Decompressor& dec, const ConvertOptions& options) {
     l.bitsPerPixel = configure(dec, options);
     dec.run([&] { jpeg_calc_output_dimensions(&c); });
     dec.checkWholeImageBuffers();
-    l.width = c.output_width;
-    l.height = c.output_height;
+    l.orientation = dec.orientation();
+    l.width = swapsSides(l.orientation) ? c.output_height : c.output_width;
+    l.height = swapsSides(l.orientation) ? c.output_width : c.output_height;
     l.stride = detail::dibStride(l.width, static_cast<unsigned>(l.bitsPerPixel));
     l.imageSize = l.stride * l.height;
     l.offBits = detail::kFileHeaderSize + detail::kInfoHeaderSize + (l.bitsPerPixel == 8 ? kColourTableSize : 0);
@@ -234,6 +243,16 @@ ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccess
     }
     sink.writeAt(0, head, static_cast<std::size_t>(offBits));
 
+    ConvertResult result;
+    result.width = width;
+    result.height = height;
+    result.bitsPerPixel = bitsPerPixel;
+    result.fileSize = fileSize;
+    if (layout.orientation != kOrientationNormal) {
+        detail::writeTurnedRows(dec, sink, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
+        return result;
+    }
+
     const bool cmyk = c.out_color_space == JCS_CMYK;
     const bool adobeInverted = cmyk && c.saw_Adobe_marker;
     const auto rowBytes = static_cast<std::size_t>(stride);
@@ -272,12 +291,6 @@ ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccess
             sink.writeAt(offset, band, count * rowBytes);
     }
     if (writer) writer->finish();
-
-    ConvertResult result;
-    result.width = width;
-    result.height = height;
-    result.bitsPerPixel = bitsPerPixel;
-    result.fileSize = fileSize;
     return result;
 }
 

@@ -62,13 +62,17 @@ struct ConvertOptions {
 };
 
 struct ConvertResult {
-    std::uint32_t width = 0;
+    std::uint32_t width = 0;  // of the bitmap: the picture as seen
     std::uint32_t height = 0;
     int bitsPerPixel = 0;        // 8 or 24
     std::uint64_t fileSize = 0;  // bytes written to the sink
 };
 
-// Decodes the JPEG in data[0, size) and writes the bitmap file to sink.
+// Decodes the JPEG in data[0, size) and writes the bitmap file to sink. The
+// bitmap holds the picture as it is seen: a photo whose Exif orientation asks
+// for a turn is written turned (its width and height swap for 5..8), without
+// holding the whole picture: one band of about 8 MiB at a time, turned and
+// written piece by piece into the file's rows on the calling thread.
 // Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
 // too big to convert, and whatever the sink throws. Nothing reaches the sink
 // before the JPEG header has been read and checked.

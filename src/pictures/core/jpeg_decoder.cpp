@@ -2,6 +2,9 @@
 
 #include <jerror.h>
 
+#include "exif.h"
+
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -102,7 +105,18 @@ void Decompressor::fail(int code) {
 }
 
 void Decompressor::readHeader() {
-    run([&] { jpeg_read_header(&cinfo_, TRUE); });
+    run([&] {
+        jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_read_header(&cinfo_, TRUE);
+    });
+}
+
+int Decompressor::orientation() const {
+    for (jpeg_saved_marker_ptr m = cinfo_.marker_list; m != nullptr; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
+        return exifOrientation(m->data, m->data_length);
+    }
+    return kOrientationNormal;
 }
 
 std::uint64_t Decompressor::wholeImageBufferBytes() const {

@@ -52,8 +52,12 @@ public:
         call();
     }
 
-    // Reads the header (throws JpegError).
+    // Reads the header (throws JpegError), keeping APP1 segments for orientation().
     void readHeader();
+
+    // The Exif orientation of the first APP1 Exif segment read with the
+    // header; 1 when there is none (exif.h).
+    int orientation() const;
 
     // Raises a libjpeg error with the given code through the usual path.
     [[noreturn]] void fail(int code);

@@ -11,6 +11,8 @@ PictureKind previewKind(const std::string& path) {
     const std::string ext = lowerAscii(fileExtension(path));
     if (ext == ".bmp") return PictureKind::Bitmap;
     if (ext == ".jpg" || ext == ".jpeg") return PictureKind::Jpeg;
+    for (const char* system : {".png", ".gif", ".tif", ".tiff", ".webp", ".heic", ".jxr"})
+        if (ext == system) return PictureKind::System;
     return PictureKind::Unknown;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/ascii_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,19 +13,27 @@
 namespace pictures {
 
 // The picture list's mask: patterns separated by semicolons, searched in order.
-inline constexpr const char* kPictureMask = "*.jpg;*.jpe;*.jpeg;*.bmp";
+// The first four are the program's own from the start; a file they find twice
+// is listed twice. The later ones, for the formats the system decodes, list
+// only what no earlier pattern found (where the system also matches short
+// 8.3 names, "*.tif" finds "photo.tiff" as well).
+inline constexpr const char* kPictureMask = "*.jpg;*.jpe;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff;*.webp;*.heic;*.jxr";
+inline constexpr std::size_t kPatternsListingTwins = 4;
 
 using text::lowerAscii;
 
-// How the preview reads a file, by its extension regardless of letter case.
-enum class PictureKind { Bitmap, Jpeg, Unknown };
+// How the preview reads a file, by its extension regardless of letter case:
+// ".bmp" as a bitmap, ".jpg" and ".jpeg" by libjpeg, the extensions of the
+// later patterns of the mask by the system's codecs (System), anything else not.
+enum class PictureKind { Bitmap, Jpeg, System, Unknown };
 PictureKind previewKind(const std::string& path);
 
 // "Unknown picture file extension (.jpe)": the extension as written, without its dot.
 std::string unknownExtensionMessage(const std::string& path);
 
-// The wallpaper takes a copy of a ".bmp" file (after lower-casing A-Z) and
-// converts everything else as JPEG.
+// The wallpaper takes a copy of a ".bmp" file (after lower-casing A-Z),
+// converts a file of the kind System through the system's codecs and
+// everything else as JPEG.
 bool wallpaperCopiesFile(const std::string& path);
 
 // The main window's caption while a picture is previewed.

@@ -6,10 +6,13 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "bmp_layout.h"
+#include "exif.h"
 #include "jpeg_convert.h"
 #include "jpeg_decoder.h"
+#include "turned_rows.h"
 
 namespace pictures {
 
@@ -64,9 +67,12 @@ PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int b
     jpeg_decompress_struct& c = dec.info();
     dec.readHeader();
 
+    // The picture is decoded as stored and turned at the end, once small.
+    const int orientation = dec.orientation();
+    const bool swap = swapsSides(orientation);
     PreviewImage image;
-    image.width = static_cast<int>(c.image_width);
-    image.height = static_cast<int>(c.image_height);
+    image.width = static_cast<int>(swap ? c.image_height : c.image_width);
+    image.height = static_cast<int>(swap ? c.image_width : c.image_height);
 
     bool cmyk = false;
     switch (c.out_color_space) {
@@ -83,7 +89,8 @@ PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int b
     c.dct_method = JDCT_ISLOW;
     c.quantize_colors = FALSE;
 
-    const FitSize shown = fitInBox(image.width, image.height, boxWidth, boxHeight);
+    FitSize shown = fitInBox(image.width, image.height, boxWidth, boxHeight);
+    if (swap) std::swap(shown.width, shown.height);
     c.scale_denom = 8;
     for (unsigned m = 1; m <= 8; ++m) {
         c.scale_num = m;
@@ -140,6 +147,13 @@ PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int b
         // Further DIB rows from the same output row are copies of it.
         for (++next; next < height && source(next, height, outHeight) == y; ++next)
             std::memcpy(image.bits.data() + (height - 1 - next) * rowBytes, first, rowBytes);
+    }
+    if (orientation != kOrientationNormal) {
+        image.bits = detail::turnDib24(image.bits, width, height, orientation);
+        image.dibWidth = static_cast<int>(swap ? height : width);
+        image.dibHeight = static_cast<int>(swap ? width : height);
+        detail::putInfoHeader(image.info.data(), image.dibWidth, image.dibHeight, 24,
+                              static_cast<std::uint32_t>(image.bits.size()), 0);
     }
     return image;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/list_glyphs.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace ui {
@@ -168,10 +169,14 @@ void FileListBox::setFolder(const std::string& folder) {
         const std::string searched = services().currentDirectory();
         NoRedraw quiet(handle());
         clear();
-        for (const std::string& pattern : files::maskPatterns(mask)) {
-            const std::string path = files::extendedLengthPath(files::joinPath(searched, pattern));
+        const std::vector<std::string> patterns = files::maskPatterns(mask);
+        std::set<std::string> listed;
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            const std::string path = files::extendedLengthPath(files::joinPath(searched, patterns[i]));
             for (const platform::FoundFile& found : services().findFiles(path)) {
-                if (files::listedInFileList(found.attributes, fileType)) addItem(found.name);
+                if (!files::listedInFileList(found.attributes, fileType)) continue;
+                if (!listed.insert(found.name).second && i >= patternsListingTwins) continue;
+                addItem(found.name);
             }
         }
     }

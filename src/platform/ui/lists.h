@@ -12,6 +12,8 @@
 #include "platform/core/file_lists.h"
 #include "platform/ui/wnd.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,8 +57,9 @@ private:
 };
 
 // The file list: the names of the folder's files that match its mask and its
-// file types, sorted without regard to letter case. A name that two patterns
-// of the mask find is listed twice.
+// file types, sorted without regard to letter case. A name that two of the
+// first patternsListingTwins patterns of the mask find is listed twice; a later
+// pattern lists only names that no pattern before it found.
 class FileListBox : public ListBox {
 public:
     // The kinds of file listed, by attribute.
@@ -77,6 +80,7 @@ public:
     // from the next listing on.
     std::string mask = "*.*";
     unsigned fileType = files::kDefaultFileTypes;
+    std::size_t patternsListingTwins = SIZE_MAX;
 
     // The folder listed.
     const std::string& folder() const { return folder_; }

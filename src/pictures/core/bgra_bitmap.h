@@ -1,0 +1,51 @@
+// Pictures that a system decoder hands over as 32-bit blue, green, red, alpha
+// rows: their transparency composed over a background colour, written as a
+// 24-bit bitmap file band by band, or turned into a preview DIB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "jpeg_convert.h"
+#include "preview.h"
+
+namespace pictures {
+
+// Rows of a picture, top-down, 4 bytes a pixel (blue, green, red, alpha not
+// premultiplied), width * 4 bytes a row. Implementations throw on failure.
+struct BgraRows {
+    virtual ~BgraRows() = default;
+    virtual void read(std::uint32_t top, std::uint32_t count, std::uint8_t* bgra) = 0;
+};
+
+// Each pixel over the background (a Windows COLORREF: 0x00BBGGRR), rounded to
+// nearest; an opaque pixel keeps its colour exactly.
+void composeOver(const std::uint8_t* bgra, std::uint8_t* bgr, std::size_t pixels, std::uint32_t background);
+
+// The size of the 24-bit bitmap file of a width x height picture. Throws
+// PictureTooLarge for a picture that cannot be converted: no pixels, more
+// pixels than a decoder may be asked to hold (kMaxDecodedPixels), or a file
+// too large for the bitmap's 32-bit size field.
+std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height);
+
+// System decoders may hold the whole picture, 4 bytes a pixel, while they
+// decode it: pictures of more pixels than this are refused before decoding.
+constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 28;
+
+// Writes the 24-bit bitmap file of the picture to sink: the headers first, then
+// the pixel rows read in bands of about 2 MiB, each written as it is read.
+// Throws what bgraBitmapFileSize(), the rows or the sink throw.
+ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& rows, std::uint32_t background,
+                        RandomAccessSink& sink);
+
+// The preview of a width x height picture from its rows already scaled to the
+// DIB's size (dibWidth x dibHeight, top-down BGRA): a bottom-up 24-bit DIB.
+PreviewImage bgraPreview(int width, int height, int dibWidth, int dibHeight, const std::uint8_t* bgra,
+                         std::uint32_t background);
+
+// The size of the DIB a preview of a width x height picture gets in the box: the
+// size it is shown at, at least one pixel each way.
+FitSize previewDibSize(int width, int height, int boxWidth, int boxHeight);
+
+}  // namespace pictures

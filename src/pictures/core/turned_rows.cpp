@@ -1,0 +1,108 @@
+#include "turned_rows.h"
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "bmp_layout.h"
+#include "exif.h"
+
+namespace pictures::detail {
+
+void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation, std::uint64_t offBits,
+                     int bitsPerPixel, std::size_t bandBytes) {
+    jpeg_decompress_struct& c = dec.info();
+    const std::uint32_t width = c.output_width;
+    const std::uint32_t height = c.output_height;
+    const bool swap = swapsSides(orientation);
+    const std::uint32_t shownWidth = swap ? height : width;
+    const std::uint32_t shownHeight = swap ? width : height;
+    const std::size_t pixel = bitsPerPixel == 8 ? 1 : 3;
+    const auto stride = static_cast<std::size_t>(dibStride(shownWidth, static_cast<unsigned>(bitsPerPixel)));
+    const std::size_t padding = stride - shownWidth * pixel;
+    const bool cmyk = c.out_color_space == JCS_CMYK;
+    const bool adobeInverted = cmyk && c.saw_Adobe_marker;
+
+    // A band is `rows` stored rows. Unturned by 90 degrees it is `rows` whole
+    // file rows; turned, it is `rows` columns of every file row, kept as one
+    // piece per file row (with that row's padding when the band reaches the
+    // right edge; the padding bytes stay zero).
+    const std::size_t rowPixels = std::size_t{width} * pixel;
+    const std::uint32_t rows = static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(bandBytes / std::max<std::size_t>(rowPixels, 1), 1, std::max<std::uint32_t>(height, 1)));
+    const std::size_t pieceStride = swap ? std::size_t{rows} * pixel + padding : stride;
+    const std::size_t pieces = swap ? shownHeight : rows;
+    std::vector<std::uint8_t> band(pieceStride * pieces, 0);
+    std::vector<std::uint8_t> samples(std::size_t{width} * (cmyk ? 4 : pixel));
+    std::vector<std::uint8_t> bgr(cmyk ? std::size_t{width} * 3 : 0);
+
+    while (c.output_scanline < height) {
+        const std::uint32_t top = c.output_scanline;
+        const std::uint32_t count = std::min(rows, height - top);
+        // The band's first column on screen (turned) or first file row (not).
+        const Point first = turnedPoint(orientation, 0, top, width, height);
+        const Point last = turnedPoint(orientation, width - 1, top + count - 1, width, height);
+        const std::uint32_t firstColumn = std::min(first.x, last.x);
+        const std::uint32_t firstShownRow = std::min(first.y, last.y);
+        for (std::uint32_t j = 0; j < count; ++j) {
+            JSAMPROW row = samples.data();
+            JDIMENSION got = 0;
+            dec.run([&] { got = jpeg_read_scanlines(&c, &row, 1); });
+            if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+            const std::uint8_t* pixels = samples.data();
+            if (cmyk) {
+                cmykToBgr(samples.data(), bgr.data(), width, adobeInverted);
+                pixels = bgr.data();
+            }
+            // Along a stored row the place in the band moves by a fixed step:
+            // a pixel (either way) when unturned, a piece (either way) when turned.
+            auto place = [&](std::uint32_t x) {
+                const Point to = turnedPoint(orientation, x, top + j, width, height);
+                const std::size_t fileRow = shownHeight - 1 - to.y;  // rows of the file are bottom-up
+                return swap ? band.data() + fileRow * pieceStride + (to.x - firstColumn) * pixel
+                            : band.data() + (fileRow - (shownHeight - firstShownRow - count)) * stride +
+                                  std::size_t{to.x} * pixel;
+            };
+            std::uint8_t* at = place(0);
+            const std::ptrdiff_t step = width > 1 ? place(1) - at : 0;
+            if (pixel == 1) {
+                for (std::uint32_t x = 0; x < width; ++x, at += step) *at = pixels[x];
+            } else {
+                for (const std::uint8_t* p = pixels; p != pixels + rowPixels; p += 3, at += step) {
+                    at[0] = p[0];
+                    at[1] = p[1];
+                    at[2] = p[2];
+                }
+            }
+        }
+        if (swap) {
+            const std::size_t pieceBytes = count * pixel + (firstColumn + count == shownWidth ? padding : 0);
+            for (std::size_t f = 0; f < shownHeight; ++f)
+                sink.writeAt(offBits + f * stride + std::size_t{firstColumn} * pixel, band.data() + f * pieceStride,
+                             pieceBytes);
+        } else {
+            const std::uint64_t firstFileRow = shownHeight - firstShownRow - count;
+            sink.writeAt(offBits + firstFileRow * stride, band.data(), count * stride);
+        }
+    }
+}
+
+std::vector<std::uint8_t> turnDib24(const std::vector<std::uint8_t>& bits, std::uint32_t width, std::uint32_t height,
+                                    int orientation) {
+    const bool swap = swapsSides(orientation);
+    const std::uint32_t shownWidth = swap ? height : width;
+    const std::uint32_t shownHeight = swap ? width : height;
+    const auto from = static_cast<std::size_t>(dibStride(width, 24));
+    const auto to = static_cast<std::size_t>(dibStride(shownWidth, 24));
+    std::vector<std::uint8_t> turned(to * shownHeight, 0);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const Point p = turnedPoint(orientation, x, y, width, height);
+            std::memcpy(turned.data() + (shownHeight - 1 - p.y) * to + std::size_t{p.x} * 3,
+                        bits.data() + (height - 1 - y) * from + std::size_t{x} * 3, 3);
+        }
+    return turned;
+}
+
+}  // namespace pictures::detail

@@ -1,0 +1,290 @@
+// PNG, GIF, TIFF and the other formats the system's codecs decode: previewed
+// at the size they are shown, applied as a 24-bit bitmap, their transparency
+// over the desktop's colour; and what becomes of files no codec takes.
+#include "pictures/preview.h"
+#include "pictures/wallpaper.h"
+
+#include "pictures_test_files.h"
+#include "support/system_picture_files.h"
+
+#include <gtest/gtest.h>
+
+#include <wincodec.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pictures_test;
+using support::Bytes;
+
+// The desktop's colour (0x00BBGGRR) and the free disk space, as the tests say.
+class SystemFormatServices : public PictureServices {
+public:
+    std::uint32_t desktop = 0x00306090;  // red 0x90, green 0x60, blue 0x30
+    std::uint64_t freeSpace = UINT64_MAX;
+    std::uint32_t desktopColour() override { return desktop; }
+    std::uint64_t freeDiskSpace(const std::string&) override { return freeSpace; }
+};
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// The test picture, 5 x 3: opaque colours, a fully transparent and a half
+// transparent pixel.
+constexpr int kW = 5, kH = 3;
+const Rgba kPixels[kH][kW] = {
+    {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}},
+    {{10, 20, 30, 255}, {200, 100, 50, 0}, {90, 180, 45, 128}, {1, 2, 3, 255}, {250, 128, 7, 255}},
+    {{64, 64, 64, 255}, {128, 0, 128, 255}, {0, 128, 128, 255}, {33, 66, 99, 255}, {17, 17, 17, 255}},
+};
+
+// Palette of the indexed formats: the test picture's colours in order.
+Bytes palette() {
+    Bytes p;
+    for (const auto& row : kPixels)
+        for (const Rgba& c : row) p.insert(p.end(), {c[0], c[1], c[2]});
+    return p;
+}
+
+Bytes indices() {
+    Bytes i;
+    for (int n = 0; n < kW * kH; ++n) i.push_back(static_cast<std::uint8_t>(n));
+    return i;
+}
+
+// The colour a pixel is shown in: over the desktop's colour, as far as it is
+// transparent. Half transparency may round either way.
+struct Expected {
+    int r, g, b;
+    int slack;
+};
+
+Expected over(const Rgba& c, std::uint32_t desktop, bool alpha) {
+    const int a = alpha ? c[3] : 255;
+    const int back[3] = {static_cast<int>(desktop & 0xFF), static_cast<int>((desktop >> 8) & 0xFF),
+                         static_cast<int>((desktop >> 16) & 0xFF)};
+    auto mix = [&](int v, int bg) { return (v * a + bg * (255 - a)) / 255; };
+    return {mix(c[0], back[0]), mix(c[1], back[1]), mix(c[2], back[2]), (a == 0 || a == 255) ? 0 : 1};
+}
+
+struct FormatCase {
+    const char* name;  // the file's name
+    bool alpha;        // whether the file keeps the test picture's transparency
+    bool gray;         // the file holds the gray of each colour (its green)
+    std::function<Bytes()> make;
+};
+
+Bytes rgbSamples(bool alpha, int bytesPerSample) {
+    Bytes s;
+    for (const auto& row : kPixels)
+        for (const Rgba& c : row)
+            for (int ch = 0; ch < (alpha ? 4 : 3); ++ch)
+                for (int k = 0; k < bytesPerSample; ++k) s.push_back(c[ch]);  // 16 bits: v * 257
+    return s;
+}
+
+const FormatCase kCases[] = {
+    {"rgb8.png", false, false,
+     [] { return support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}}); }},
+    {"rgba8.png", true, false,
+     [] { return support::makePng({kW, kH, 8, 6, rgbSamples(true, 1), {}, {}}); }},
+    {"rgba16.PNG", true, false,
+     [] { return support::makePng({kW, kH, 16, 6, rgbSamples(true, 2), {}, {}}); }},
+    {"palette.png", true, false,
+     [] {
+         Bytes alpha;
+         for (const auto& row : kPixels)
+             for (const Rgba& c : row) alpha.push_back(c[3] == 0 ? 0 : 255);
+         return support::makePng({kW, kH, 8, 3, indices(), palette(), alpha});
+     }},
+    {"gray.png", false, true,
+     [] {
+         Bytes g;
+         for (const auto& row : kPixels)
+             for (const Rgba& c : row) g.push_back(c[1]);
+         return support::makePng({kW, kH, 8, 0, g, {}, {}});
+     }},
+    {"still.gif", true, false,
+     [] {
+         support::GifFrame f{0, 0, kW, kH, indices(), 6};  // pixel 6 is the transparent one
+         return support::makeGif(kW, kH, palette(), {f});
+     }},
+    {"animated.gif", true, false,
+     [] {
+         support::GifFrame first{0, 0, kW, kH, indices(), 6};
+         support::GifFrame second{0, 0, kW, kH, Bytes(kW * kH, 3), -1};
+         return support::makeGif(kW, kH, palette(), {first, second});
+     }},
+    {"photo.tif", false, false, [] { return support::makeTiff(kW, kH, rgbSamples(false, 1)); }},
+};
+
+class PicturesSystemFormats : public ::testing::TestWithParam<FormatCase> {
+protected:
+    void SetUp() override {
+        makeFolder(exe.file("app"));
+        services.exeFolder = exe.file("app") + "\\";
+        bitmap = services.exeFolder + "murvane.bmp";
+    }
+
+    std::string message(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    // Checks a bottom-up 24-bit DIB of the test picture.
+    void expectPicture(const std::uint8_t* bits, const FormatCase& c) {
+        const int stride = (kW * 3 + 3) / 4 * 4;
+        // A half transparent pixel that a format cannot hold is opaque or gone.
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                Rgba pixel = kPixels[y][x];
+                if (c.gray) pixel = {pixel[1], pixel[1], pixel[1], pixel[3]};
+                if (c.alpha && pixel[3] == 128 && (std::string(c.name).find(".gif") != std::string::npos ||
+                                                   std::string(c.name) == "palette.png"))
+                    pixel[3] = 255;
+                const Expected e = over(pixel, services.desktop, c.alpha);
+                const std::uint8_t* bgr = bits + (kH - 1 - y) * stride + x * 3;
+                EXPECT_LE(std::abs(bgr[2] - e.r), e.slack) << c.name << " red at " << x << "," << y;
+                EXPECT_LE(std::abs(bgr[1] - e.g), e.slack) << c.name << " green at " << x << "," << y;
+                EXPECT_LE(std::abs(bgr[0] - e.b), e.slack) << c.name << " blue at " << x << "," << y;
+            }
+    }
+
+    support::TempFolder pictures;
+    support::TempFolder exe;
+    SystemFormatServices services;
+    platform::ScopedServices installed{services};
+    std::string bitmap;
+};
+
+TEST_P(PicturesSystemFormats, ArePreviewedAndAppliedPixelForPixel) {
+    const FormatCase& c = GetParam();
+    const Bytes file = c.make();
+    const std::string path = pictures.file(c.name);
+    writeFile(path, std::string(file.begin(), file.end()));
+
+    const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
+    EXPECT_EQ(preview.width, kW);
+    EXPECT_EQ(preview.height, kH);
+    ASSERT_EQ(preview.dibWidth, kW);
+    ASSERT_EQ(preview.dibHeight, kH);
+    ASSERT_EQ(preview.bits.size(), std::size_t{(kW * 3 + 3) / 4 * 4 * kH});
+    expectPicture(preview.bits.data(), c);
+
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), "");
+    const std::string bmp = readFile(bitmap);
+    ASSERT_EQ(bmpBitCount(bmp), 24);
+    ASSERT_EQ(bmp.size(), 54u + (kW * 3 + 3) / 4 * 4 * kH);
+    EXPECT_EQ(bmp[18], kW);
+    EXPECT_EQ(bmp[22], kH);
+    expectPicture(reinterpret_cast<const std::uint8_t*>(bmp.data()) + 54, c);
+    EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
+    EXPECT_FALSE(exists(bitmap + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PicturesSystemFormats, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (ch == '.') ch = '_';
+                             return name;
+                         });
+
+class SystemFormatFailures : public PicturesSystemFormats {};
+
+// A large picture is decoded at the size it is shown, not its own.
+TEST_F(SystemFormatFailures, ALargePictureIsPreviewedAtTheShownSize) {
+    const int w = 800, h = 640;
+    Bytes rgb(std::size_t{w} * h * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i / 3 % w < w / 2 ? 40 : 220);
+    const std::string path = pictures.file("large.png");
+    const Bytes png = support::makePng({w, h, 8, 2, rgb, {}, {}});
+    writeFile(path, std::string(png.begin(), png.end()));
+    const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
+    EXPECT_EQ(preview.width, w);
+    EXPECT_EQ(preview.height, h);
+    EXPECT_EQ(preview.dibWidth, 187);  // 800 x 640: R = 80, 15000 / 80
+    EXPECT_EQ(preview.dibHeight, 150);
+    // Left half dark, right half light, as in the picture.
+    const int stride = (187 * 3 + 3) / 4 * 4;
+    EXPECT_EQ(preview.bits[10 * stride + 3 * 10], 40);
+    EXPECT_EQ(preview.bits[10 * stride + 3 * 180], 220);
+}
+
+TEST_F(SystemFormatFailures, ADeclaredSizeThatCannotFitIsRefusedBeforeDecoding) {
+    writeFile(bitmap, "old");
+    // 70000 x 70000 pixels said, one pixel there. (A TIFF: its codec reads
+    // the header first, where Wine's PNG and GIF codecs decode everything
+    // on opening and so refuse such a file themselves.)
+    const std::string huge = pictures.file("huge.tif");
+    const Bytes tiff = support::makeTiff(70000, 70000, {1, 2, 3});
+    writeFile(huge, std::string(tiff.begin(), tiff.end()));
+    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(huge); }), "Out of memory");
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(huge); }), "Out of memory");
+    EXPECT_EQ(readFile(bitmap), "old");
+
+    // A bitmap the disk cannot take: refused before a byte is written.
+    const std::string small = pictures.file("small.png");
+    const Bytes fits = support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}});
+    writeFile(small, std::string(fits.begin(), fits.end()));
+    services.freeSpace = 54 + 16 * kH - 1;
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(small); }), "Stream write error");
+    EXPECT_EQ(readFile(bitmap), "old");
+    EXPECT_FALSE(exists(bitmap + ".tmp"));
+    EXPECT_TRUE(services.wallpapers.empty());
+}
+
+bool systemDecodes(const GUID& container) {
+    IWICImagingFactory* factory = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(&factory))))
+        return false;
+    IWICBitmapDecoder* decoder = nullptr;
+    const bool found = SUCCEEDED(factory->CreateDecoder(container, nullptr, &decoder));
+    if (decoder) decoder->Release();
+    factory->Release();
+    return found;
+}
+
+TEST_F(SystemFormatFailures, WhatNoCodecTakesIsAnUnknownPicture) {
+    writeFile(bitmap, "old");
+    const std::string damaged = pictures.file("damaged.png");
+    writeFile(damaged, "\x89PNG\r\n\x1a\n but nothing a decoder could read");
+    for (const std::string& path : {damaged, pictures.file("empty.gif")}) {
+        if (path != damaged) writeFile(path, "");
+        const std::string ext = path.substr(path.rfind('.') + 1);
+        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), "Unknown picture file extension (." + ext + ")");
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), "Unknown picture file extension (." + ext + ")");
+    }
+    EXPECT_EQ(readFile(bitmap), "old");
+    EXPECT_TRUE(services.wallpapers.empty());
+
+    if (systemDecodes(GUID_ContainerFormatWebp)) GTEST_SKIP() << "this system has a WebP codec";
+    const std::string webp = pictures.file("photo.webp");
+    // A lossless WebP of one pixel.
+    writeFile(webp, std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\0\0\0\x10\x07\x10\x11\x11\x88\x88\xfe\x07\0", 38));
+    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(webp); }), "Unknown picture file extension (.webp)");
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(webp); }), "Unknown picture file extension (.webp)");
+    EXPECT_EQ(readFile(bitmap), "old");
+}
+
+TEST_F(SystemFormatFailures, AFileThatCannotBeOpenedIsNamed) {
+    const std::string path = pictures.file("locked.png");
+    const Bytes png = support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}});
+    writeFile(path, std::string(png.begin(), png.end()));
+    const platform::KernelHandle lock(
+        CreateFileW(widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), "Cannot open file " + path);
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), "Cannot open file " + path);
+}
+
+}  // namespace
