@@ -15,9 +15,16 @@
 # its log in logs/<target>.log.
 # Prints executions, their rate, coverage and findings per target; exits 1
 # when any target has a finding that fails again when run alone.
+# profile_reader_fuzz (named explicitly) compares our settings reader with
+# the system's profile reader: it is built for Windows (preset mingw) and runs
+# under Wine with its own driver; its findings are the inputs they differ on.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$here/build/fuzz
+mkdir -p "$out"
+
+# The Windows form of a path under the Wine prefix's Z: drive.
+winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
 
 seconds=600
 timeout=120  # seconds for one input; generous, the machine may be busy
@@ -27,11 +34,39 @@ while [ $# -gt 0 ]; do
   case $1 in
     -t) seconds=$2; shift 2 ;;
     --coverage) coverage=1; shift ;;
-    -h|--help) sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *[!0-9]*) targets+=("$1"); shift ;;
     *) seconds=$1; shift ;;
   esac
 done
+
+# The reader against the system's reader, under Wine.
+wine_status=0
+if [[ " ${targets[*]} " == *" profile_reader_fuzz "* ]]; then
+  rest=()
+  for t in "${targets[@]}"; do [ "$t" = profile_reader_fuzz ] || rest+=("$t"); done
+  targets=("${rest[@]}")
+  t=profile_reader_fuzz
+  findings=$out/findings/$t log=$out/logs/$t.log
+  mkdir -p "$findings/earlier" "$out/logs"
+  find "$findings" -maxdepth 1 -type f -exec mv -t "$findings/earlier" {} +
+  (cd "$here" && cmake --preset mingw >/dev/null && cmake --build --preset mingw --target $t) >"$out.wine-build.log" 2>&1 ||
+    { cat "$out.wine-build.log"; exit 1; }
+  echo "fuzz: $t for ${seconds}s under Wine"
+  started=$SECONDS
+  set +e
+  "$here/scripts/wine-run.sh" --prefix "$here/build/mingw/wineprefix" "$here/build/mingw/$t.exe" \
+    -max_total_time="$seconds" -artifact_prefix="$(winepath_of "$findings")\\" \
+    "$(winepath_of "$here/tests/data/fuzz/$t")" >"$log" 2>&1
+  rc=$?
+  set -e
+  execs=$(awk '/^stat::number_of_executed_units/ {print $2}' "$log" | tr -d '\r')
+  rate=$(awk '/^stat::average_exec_per_sec/ {print $2}' "$log" | tr -d '\r')
+  differing=$(awk '/^stat::differences/ {print $2}' "$log" | tr -d '\r')
+  echo "fuzz: $t: $((SECONDS - started))s, executions ${execs:-?}, ${rate:-?} exec/s, differences ${differing:-?} (exit $rc; log $log)"
+  [ "$rc" -eq 0 ] || wine_status=1
+  [ ${#targets[@]} -gt 0 ] || exit $wine_status
+fi
 
 for tool in clang clang++ cjpeg djpeg python3 flock llvm-profdata llvm-cov; do
   command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (scripts/setup.sh installs it)"; exit 2; }
@@ -167,4 +202,5 @@ if [ ${#summary[@]} -gt 1 ]; then
   echo "fuzz: summary"
   printf '  %s\n' "${summary[@]}"
 fi
+[ "$wine_status" -eq 0 ] || status=1
 exit $status

@@ -1,30 +1,34 @@
 // Saving the settings: the ten keys of the settings file and the monitors'
 // switch, then the autorun entry.
 #include "app/main_form.h"
+#include "app/settings_controls.h"
 
 #include "platform/services.h"
 #include "settings/autorun.h"
-#include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
-#include "settings/monitors_switch.h"
+
+settings::Options shownOptions(const TForm1& form) {
+    settings::Options shown;
+    shown.autorun = form.CB_Autorun.checked();
+    shown.change = form.CB_Change.checked();
+    shown.changetime = form.CB_ChangeTime.checked();
+    shown.random = form.CB_Random.checked();
+    shown.hide = form.CB_Hide.checked();
+    shown.close = form.CB_Close.checked();
+    shown.min = settings::WholeNumber::of(form.RxSpin_Min.value());
+    shown.sec = settings::WholeNumber::of(form.RxSpin_Sec.value());
+    shown.fpath = form.DLBox.folder();
+    shown.selected = form.FLBox.itemIndex();
+    shown.different = form.N_Monitors.checked;
+    return shown;
+}
 
 void TForm1::Pan_SaveClick(ui::Component*) {
-    using settings::integerText;
-    auto switchText = [](bool on) { return std::string(on ? "1" : "0"); };
-
-    IniFile->writeSection(settings::kSection, {
-                                                  {"autorun", switchText(CB_Autorun.checked())},
-                                                  {"change", switchText(CB_Change.checked())},
-                                                  {"changetime", switchText(CB_ChangeTime.checked())},
-                                                  {"random", switchText(CB_Random.checked())},
-                                                  {"hide", switchText(CB_Hide.checked())},
-                                                  {"close", switchText(CB_Close.checked())},
-                                                  {"min", integerText(RxSpin_Min.value())},
-                                                  {"sec", integerText(RxSpin_Sec.value())},
-                                                  {"fpath", DLBox.folder()},
-                                                  {"Selected", integerText(FLBox.itemIndex())},
-                                              });
-    settings::writeDifferentPictures(*IniFile, N_Monitors.checked);
+    std::vector<settings::SectionEntries> sections = TakenSettings.toSave(shownOptions(*this));
+    const settings::IniFile::Contents stored = IniFile->read();
+    settings::leaveOutUnchanged(sections, [&stored](const std::string& section, const std::string& key,
+                                                    const std::string& def) { return stored.value(section, key, def); });
+    IniFile->writeSections(sections);
 
     settings::writeAutorun(CB_Autorun.checked());
 }

@@ -1,43 +1,62 @@
 // Start-up, apply and close of the main window.
 #include "app/main_form.h"
+#include "app/settings_controls.h"
 
 #include "help/core/about.h"
 #include "pictures/wallpaper.h"
 #include "platform/services.h"
 #include "platform/ui/application.h"
-#include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
-#include "settings/monitors_switch.h"
 
 #include <exception>
 
 std::string ExePath;
 std::unique_ptr<settings::IniFile> IniFile;
+settings::TakenKeys TakenSettings;
 
 void TForm1::FormCreate(ui::Component*) {
-    using settings::kSection;
-
     // 1, 2: where the program lives and its settings file.
     ExePath = pictures::exePath();
     IniFile = std::make_unique<settings::IniFile>(ExePath + settings::kFileName);
+    const settings::IniFile::Contents contents = IniFile->read();
+    const settings::Options stored = settings::readOptions(
+        [&contents](const std::string& section, const std::string& key, const std::string& def) {
+            return contents.value(section, key, def);
+        },
+        platform::services().currentDirectory());
 
-    // 3: the six switches, in this order; the rules of CB_ChangeTime and
-    // CB_Close run as their states change.
-    CB_Autorun.setChecked(IniFile->readBool(kSection, "autorun", false));
-    CB_Change.setChecked(IniFile->readBool(kSection, "change", false));
-    CB_ChangeTime.setChecked(IniFile->readBool(kSection, "changetime", false));
-    CB_Random.setChecked(IniFile->readBool(kSection, "random", false));
-    CB_Hide.setChecked(IniFile->readBool(kSection, "hide", false));
-    CB_Close.setChecked(IniFile->readBool(kSection, "close", false));
-    N_Monitors.checked = settings::readDifferentPictures(*IniFile);
+    // What the steps below take; the controls as they leave them, also when a step fails.
+    TakenSettings = settings::TakenKeys();
+    auto take = [&contents](const char* key) {
+        if (contents.readable()) TakenSettings.take(key);
+    };
+    struct RecordEnd {
+        const TForm1& form;
+        ~RecordEnd() { TakenSettings.ended(shownOptions(form)); }
+    };
+    {
+        const RecordEnd recordEnd{*this};
 
-    // 4, 5: the numbers must be whole numbers; the fields clamp them.
-    RxSpin_Min.setValue(settings::strictInteger(IniFile->readString(kSection, "min", "20")));
-    RxSpin_Sec.setValue(settings::strictInteger(IniFile->readString(kSection, "sec", "60")));
+        // 3: the six switches, in this order; the rules of CB_ChangeTime and
+        // CB_Close run as their states change.
+        CB_Autorun.setChecked(stored.autorun), take("autorun");
+        CB_Change.setChecked(stored.change), take("change");
+        CB_ChangeTime.setChecked(stored.changetime), take("changetime");
+        CB_Random.setChecked(stored.random), take("random");
+        CB_Hide.setChecked(stored.hide), take("hide");
+        CB_Close.setChecked(stored.close), take("close");
+        N_Monitors.checked = stored.different, take("different");
 
-    // 6, 7: the stored folder and selection.
-    DLBox.setFolderText(IniFile->readString(kSection, "fpath", platform::services().currentDirectory()));
-    FLBox.setItemIndex(IniFile->readInteger(kSection, "Selected", -1));
+        // 4, 5: the numbers must be whole numbers; the fields clamp them. A
+        // text that is not one is replaced by the field's value at the next save.
+        take("min"), RxSpin_Min.setValue(stored.min.value());
+        take("sec"), RxSpin_Sec.setValue(stored.sec.value());
+
+        // 6, 7: the stored folder and selection; a folder that cannot be
+        // entered stays stored, and its selection with it.
+        DLBox.setFolderText(stored.fpath), take("fpath");
+        FLBox.setItemIndex(stored.selected), take("Selected");
+    }
 
     // 8: a hidden start.
     if (CB_Hide.checked()) ui::application().setShowMainForm(false);

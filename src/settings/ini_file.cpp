@@ -1,7 +1,6 @@
 #include "settings/ini_file.h"
 
 #include "platform/services.h"
-#include "settings/core/integer_text.h"
 
 #include <stdexcept>
 #include <utility>
@@ -52,19 +51,26 @@ private:
 
 }  // namespace
 
-std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const {
-    return platform::services().profileRead(path_, section, key, def);
+IniFile::Contents IniFile::read() const {
+    platform::Services& sys = platform::services();
+    Contents contents;
+    if (sys.fileAttributes(path_) == INVALID_FILE_ATTRIBUTES) return contents;
+    std::vector<std::uint8_t> bytes;
+    if (!sys.readFile(path_, bytes)) {
+        contents.readable_ = false;
+        return contents;
+    }
+    const ProfileText profile = decodeProfile(std::string(bytes.begin(), bytes.end()));
+    contents.text_ = profile.encoding == ProfileEncoding::Ansi ? sys.fromAnsi(profile.text) : profile.text;
+    return contents;
 }
 
-std::int32_t IniFile::readInteger(const std::string& section, const std::string& key, std::int32_t def) const {
-    return integerOr(readString(section, key, integerText(def)), def);
+std::string IniFile::Contents::value(const std::string& section, const std::string& key,
+                                     const std::string& def) const {
+    return profileResult(findProfileValue(text_, section, key).value_or(def));
 }
 
-bool IniFile::readBool(const std::string& section, const std::string& key, bool def) const {
-    return readInteger(section, key, def ? 1 : 0) != 0;
-}
-
-void IniFile::writeSection(const std::string& section, const ProfileEntries& entries) const {
+void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
     platform::Services& sys = platform::services();
     const std::runtime_error unable("Unable to write to " + path_);
 
@@ -74,19 +80,25 @@ void IniFile::writeSection(const std::string& section, const ProfileEntries& ent
     if (attributes != INVALID_FILE_ATTRIBUTES && !sys.readFile(path_, old)) throw unable;
     ProfileText profile = decodeProfile(std::string(old.begin(), old.end()));
 
-    ProfileEntries stored = entries;
+    std::vector<SectionEntries> stored = sections;
     bool fitAnsi = true;
     if (profile.encoding == ProfileEncoding::Ansi) {
-        for (auto& [key, value] : stored) fitAnsi = fitAnsi && sys.toAnsi(key, key) && sys.toAnsi(value, value);
+        for (auto& [section, entries] : stored) {
+            fitAnsi = fitAnsi && sys.toAnsi(section, section);
+            for (auto& [key, value] : entries) fitAnsi = fitAnsi && sys.toAnsi(key, key) && sys.toAnsi(value, value);
+        }
     }
     const ProfileEncoding encoding = encodingForSave(profile.encoding, fitAnsi);
     if (profile.encoding == ProfileEncoding::Ansi && encoding != ProfileEncoding::Ansi) {
         profile.text = sys.fromAnsi(profile.text);
-        stored = entries;
+        stored = sections;
     }
     profile.encoding = encoding;
     try {
-        profile.text = updateProfileText(profile.text, section, stored);
+        const TextDecoder ansiLine = [&sys](const std::string& line) { return sys.fromAnsi(line); };
+        for (const auto& [section, entries] : stored)
+            profile.text = updateProfileText(profile.text, section, entries,
+                                             encoding == ProfileEncoding::Ansi ? ansiLine : TextDecoder());
     } catch (const std::invalid_argument&) {
         throw unable;  // a line break in a value (a folder name under Wine) would break the file
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -130,6 +131,88 @@ TEST(SettingsProfileText, AnAnsiFileTurnsUnicodeOnlyForValuesItCannotHold) {
     for (ProfileEncoding kept : {ProfileEncoding::Utf8, ProfileEncoding::Utf16Le, ProfileEncoding::Utf16Be}) {
         EXPECT_EQ(encodingForSave(kept, true), kept);
         EXPECT_EQ(encodingForSave(kept, false), kept);
+    }
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    const char* section;
+    const char* key;
+    std::optional<std::string> stored;  // as findProfileValue finds it
+};
+
+TEST(SettingsProfileText, KeysAreFoundAsTheProfileReaderFindsThem) {
+    const std::optional<std::string> missing;
+    const ReadCase cases[] = {
+        {"plain", "[Option]\r\nmin=5\r\n", "Option", "min", "5"},
+        {"names without regard to case", "[OPTION]\r\nMiN=5\r\n", "option", "MIN", "5"},
+        {"only A-Z change case", "[Opt\xC4\xB0on]\r\nm\xC4\xB0n=5\r\n", "option", "min", missing},
+        {"blanks around the line, the name and the value", " \t[Option]\r\n\t min \t=  5 6 \t\r\n", "Option", "min",
+         "5 6"},
+        {"vertical tab, form feed and ^Z are blanks", "\x0B[Option]\x1A\r\n\x0Cmin\x1A=\x0B" "5\x0C", "Option",
+         "min", "5"},
+        {"a no-break space is no blank", "[Option]\r\n\xC2\xA0min=5\r\n", "Option", "min", missing},
+        {"blanks inside a value stay", "[Option]\r\nmin=5\x0B" "6\r\n", "Option", "min", "5\x0B" "6"},
+        {"blanks around a section name", "[ Option ]\r\nmin=5\r\n", "Option", "min", "5"},
+        {"header without ']' is no header", "[Option]\r\nmin=1\r\n[Option\r\nsec=5\r\n", "Option", "sec", "5"},
+        {"the last ']' closes the name", "[Option]]\r\nmin=5\r\n", "Option", "min", missing},
+        {"text after the header", "[Option] ; mine\r\nmin=5\r\n", "Option", "min", "5"},
+        {"first of duplicate keys", "[Option]\r\nmin=1\r\nMIN=2\r\n", "Option", "min", "1"},
+        {"only the first section of the name", "[Option]\r\nx=1\r\n[Option]\r\nmin=2\r\n", "Option", "min",
+         missing},
+        {"comments and other sections ignored", ";min=1\r\n[Other]\r\nmin=2\r\n[Option]\r\n;min=3\r\nmin=4\r\n",
+         "Option", "min", "4"},
+        {"keys before any section belong to none", "min=1\r\n[Option]\r\n", "Option", "min", missing},
+        {"a line without '=' hides the key", "[Option]\r\nmin\r\nmin=5\r\n", "Option", "min", missing},
+        {"an empty value is a value", "[Option]\r\nmin=\r\n", "Option", "min", ""},
+        {"'=' in the value", "[Option]\r\nfpath=C:\\a=b\r\n", "Option", "fpath", "C:\\a=b"},
+        {"a lone CR ends a line too", "[Option]\rmin=5\rsec=6\n", "Option", "sec", "6"},
+        {"a CR inside a value ends it", "[Option]\r\nmin=a\rb\r\n", "Option", "min", "a"},
+        {"a header with a key after it", "[Option]\r\n[a]b=5\r\nmin=5\r\n", "Option", "min", missing},
+        {"quotes around a name stay", "[Option]\r\n\"min\"=5\r\n", "Option", "min", missing},
+        {"a NUL ends a value", bytes("[Option]\r\nmin=5\0 6\r\n"), "Option", "min", "5"},
+        {"a NUL ends a name", bytes("[Option]\r\nmin\0x=5\r\n"), "Option", "min", "5"},
+        {"a NUL ends a section name", bytes("[Opt\0ion]\r\nmin=5\r\n"), "Opt", "min", "5"},
+        {"a name the key only starts with", "[Option]\r\nminute=5\r\n", "Option", "min", missing},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(settings::findProfileValue(c.text, c.section, c.key), c.stored);
+    }
+}
+
+TEST(SettingsProfileText, OnePairOfQuotesGoesAndValuesStopAt2047Units) {
+    using settings::profileResult;
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"C:\\a b\"", "C:\\a b"}, {"'5'", "5"},   {"\"\"", ""},      {"\"", "\""},       {"'", "'"},
+        {"\"5", "\"5"},             {"'5\"", "'5\""}, {"\"\"5\"\"", "\"5\""}, {"x\"5\"", "x\"5\""},
+    };
+    for (const auto& [stored, result] : cases) EXPECT_EQ(profileResult(stored), result) << stored;
+
+    const std::string smile = "\xF0\x9F\x98\x80";  // two UTF-16 units
+    EXPECT_EQ(profileResult(std::string(2047, 'v')), std::string(2047, 'v'));
+    EXPECT_EQ(profileResult(std::string(3000, 'v')), std::string(2047, 'v'));
+    EXPECT_EQ(profileResult(std::string(2046, 'v') + smile), std::string(2046, 'v'));
+    EXPECT_EQ(profileResult(std::string(2045, 'v') + smile + "v"), std::string(2045, 'v') + smile);
+    // Quoted: the closing quote goes while the rest fits 2048 units; at exactly
+    // 2048 the reader keeps 2047 and drops the last of those.
+    EXPECT_EQ(profileResult("\"" + std::string(2046, 'v') + "\""), std::string(2046, 'v'));
+    EXPECT_EQ(profileResult("\"" + std::string(2047, 'v') + "\""), std::string(2046, 'v'));
+    EXPECT_EQ(profileResult("\"" + std::string(2048, 'v') + "\""), std::string(2047, 'v'));
+}
+
+TEST(SettingsProfileText, WhatTheWriterWritesTheReaderFinds) {
+    const ProfileEntries entries = {{"min", "45"}, {"fpath", "C:\\a = b"}, {"Selected", "-1"}};
+    for (const std::string& before :
+         {std::string(""), std::string("[Option]]\r\nmin=1\r\n"), std::string("[Option\r\nmin=1\r\n"),
+          std::string("[ Option ]\r\nmin=1\r\n"), std::string("[Option]\rmin=1\n"),
+          std::string("[Option]\r\nmin\r\nmin=1\r\n"), std::string("[Option]\r\n\xC2\xA0min=1\r\n"),
+          std::string("[Option]\r\nx=1\r\n[Option]\r\nmin=1\r\n"), bytes("[Option]\r\nmin\0x=1\r\n"),
+          std::string("[Opt\xC4\xB0on]\r\nm\xC4\xB0n=1\r\n")}) {
+        SCOPED_TRACE(before);
+        const std::string after = updateProfileText(before, "Option", entries);
+        for (const auto& [key, value] : entries) EXPECT_EQ(settings::findProfileValue(after, "Option", key), value);
     }
 }
 

@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes as a settings file through the decoding,
 // the encoding and the update of the profile text. Checks that decoding and
 // encoding give the file back, that an update keeps every other line, writes
-// each key once as "key=value" and changes nothing when made again.
+// each key once as "key=value", changes nothing when made again, and that the
+// reader then finds every value written.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
@@ -14,25 +15,27 @@
 
 namespace {
 
+// Lines end at CR, LF or CRLF.
 std::vector<std::string> lineContents(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t lf = text.find('\n', start);
-        if (lf == std::string::npos) lf = text.size();
-        std::string line = text.substr(start, lf - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = lf + 1;
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
 
+const char kBlanks[] = " \t\n\v\f\r\x1A";
+
 bool namesOneOf(const std::string& line, const settings::ProfileEntries& entries) {
     std::string key = line.substr(0, line.find('='));
-    const auto first = key.find_first_not_of(" \t\r");
+    key = key.substr(0, key.find('\0'));
+    const auto first = key.find_first_not_of(kBlanks);
     if (first == std::string::npos) return false;
-    key = key.substr(first, key.find_last_not_of(" \t\r") - first + 1);
+    key = key.substr(first, key.find_last_not_of(kBlanks) - first + 1);
     for (const auto& entry : entries)
         if (text::lowerAscii(key) == text::lowerAscii(entry.first)) return true;
     return false;
@@ -75,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             found = found || (namesOneOf(line, {entry}) && line.compare(line.find('=') + 1, std::string::npos,
                                                                         entry.second) == 0);
         check(found);
+    }
+    // The reader finds what the writer wrote (without the blanks at its ends).
+    for (const auto& entry : entries) {
+        const std::string written = entry.second;
+        const auto first = written.find_first_not_of(kBlanks);
+        const std::string expected =
+            first == std::string::npos ? "" : written.substr(first, written.find_last_not_of(kBlanks) - first + 1);
+        check(settings::findProfileValue(once, "Option", entry.first) == expected);
     }
     // Every line that is not one of the keys is still there, in order.
     std::size_t at = 0;

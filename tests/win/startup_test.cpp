@@ -244,13 +244,15 @@ TEST_F(Startup, AnExecutableFolderLongerThanMaxPathIsNeverCut) {
     }
     StartupServices longServices{folder + "murvane.exe"};
     platform::ScopedServices scoped{longServices};
+    const std::string longIni = folder + "Murvane.ini";
+    writeAll(longIni, "[Option]\r\nmin=7\r\n");
     TForm1& f = start();
     EXPECT_EQ(ExePath, folder);
+    EXPECT_EQ(f.RxSpin_Min.value(), 7);  // read, however long the path
     EXPECT_EQ(pictures::wallpaperBmpPath(), folder + "murvane.bmp");
 
-    // The settings file goes beside the executable, or, where the profile
-    // functions cannot take so long a path, the message names its whole path.
-    const std::string longIni = folder + "Murvane.ini";
+    // The settings file goes beside the executable, or, where the system
+    // cannot take so long a path, the message names its whole path.
     std::string message;
     try {
         f.Pan_SaveClick(&f);
@@ -258,6 +260,7 @@ TEST_F(Startup, AnExecutableFolderLongerThanMaxPathIsNeverCut) {
         message = e.what();
     }
     if (message.empty()) {
+        EXPECT_NE(readAll(longIni).find("min=7\r\n"), std::string::npos);
         EXPECT_NE(readAll(longIni).find("Selected=-1"), std::string::npos);
     } else {
         EXPECT_EQ(message, "Unable to write to " + longIni);
@@ -455,6 +458,67 @@ TEST_F(Startup, ApplySavesAndReadsBack) {
     EXPECT_TRUE(f.CB_ChangeTime.checked());
     // No existing file is selected: the periodic change stays stopped.
     EXPECT_FALSE(f.Timer2.enabled());
+}
+
+// A key no control took keeps its stored text at the next save, until the user
+// changes its control; the bad value itself is replaced.
+TEST_F(Startup, SettingsThatWereNeverReadAreNeverOverwritten) {
+    const std::string pictures = folder_.path() + "pics";
+    ASSERT_TRUE(CreateDirectoryW(platform::widen(pictures).c_str(), nullptr));
+    auto stored = [&](const char* key) { return services_.profileRead(ini(), "Option", key, "<none>"); };
+    struct Case {
+        const char* name;
+        std::string ini;
+        const char* message;
+        std::vector<std::pair<const char*, std::string>> after;  // the stored texts after a save
+    };
+    const Case cases[] = {
+        {"a number too big for an integer", "[Option]\r\nrandom=1\r\nmin=99999999999\r\nsec=7\r\nfpath=" + pictures +
+             "\r\nSelected=1\r\n",
+         "'99999999999' is not a valid integer value.",
+         {{"random", "1"}, {"min", "240"}, {"sec", "7"}, {"fpath", pictures}, {"Selected", "1"}}},
+        {"seconds that are no number", "[Option]\r\nmin=5\r\nsec=abc\r\nfpath=" + pictures + "\r\nSelected=2\r\n",
+         "'abc' is not a valid integer value.",
+         {{"min", "5"}, {"sec", "500"}, {"fpath", pictures}, {"Selected", "2"}}},
+        {"a folder that is not there now", "[Option]\r\nmin=5\r\nfpath=" + pictures + "\\usb\r\nSelected=3\r\n",
+         "File not found.", {{"min", "5"}, {"fpath", pictures + "\\usb"}, {"Selected", "3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services_.boxes.clear();
+        TForm1& f = start(c.ini);
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0], c.message);
+        f.Pan_SaveClick(&f);
+        for (const auto& [key, text] : c.after) EXPECT_EQ(stored(key), text) << key;
+        EXPECT_EQ(stored("autorun"), "0");  // a key that was read is written as its control shows it
+        form_.reset();
+    }
+
+    // Once the user changes a control, it is written: the seconds, and a folder
+    // chosen by hand (with its selection).
+    services_.boxes.clear();
+    TForm1& f = start("[Option]\r\nmin=x\r\nsec=7\r\nfpath=" + pictures + "\\usb\r\nSelected=3\r\n");
+    f.RxSpin_Sec.setValue(90);
+    f.Pan_SaveClick(&f);
+    EXPECT_EQ(stored("sec"), "90");
+    EXPECT_EQ(stored("fpath"), pictures + "\\usb");
+    f.DLBox.setFolderText(pictures);
+    f.Pan_SaveClick(&f);
+    EXPECT_EQ(stored("fpath"), pictures);
+    EXPECT_EQ(stored("Selected"), "-1");
+}
+
+TEST_F(Startup, AFileThatCannotBeReadKeepsEveryKeyTheUserDidNotChange) {
+    const std::string old = "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\n";
+    services_.failAt = StartupServices::Step::Read;
+    TForm1& f = start(old);
+    EXPECT_TRUE(errors().empty());  // read as if missing, without a word
+    EXPECT_FALSE(f.CB_Autorun.checked());
+    services_.failAt = StartupServices::Step::None;
+    f.CB_Random.setChecked(true);
+    f.Pan_SaveClick(&f);
+    EXPECT_EQ(readAll(ini()), "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\nrandom=1\r\n");
 }
 
 }  // namespace

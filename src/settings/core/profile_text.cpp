@@ -116,44 +116,94 @@ std::vector<Line> splitLines(const std::string& text) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t lf = text.find('\n', start);
-        if (lf == std::string::npos) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
             lines.push_back({text.substr(start), ""});
             break;
         }
-        const bool cr = lf > start && text[lf - 1] == '\r';
-        lines.push_back({text.substr(start, lf - start - (cr ? 1 : 0)), cr ? "\r\n" : "\n"});
-        start = lf + 1;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        lines.push_back({text.substr(start, end - start), crlf ? "\r\n" : text.substr(end, 1)});
+        start = end + (crlf ? 2 : 1);
     }
     return lines;
 }
 
-bool sameName(const std::string& a, const std::string& b) { return text::lowerAscii(a) == text::lowerAscii(b); }
+// ---------------------------------------------------------------------------
+// Reading a line as the profile reader does
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// The blanks the profile reader skips around names and values: ASCII white
+// space and ^Z (an old end-of-file mark). Other white space, such as the
+// no-break space, is part of the name or value.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
+
+// [from, to) without the blanks at either end.
+void trimRange(const std::string& s, std::size_t& from, std::size_t& to) {
+    while (from < to && isBlank(s[from])) ++from;
+    while (to > from && isBlank(s[to - 1])) --to;
+}
 
 std::string trimmed(const std::string& s, std::size_t from = 0, std::size_t to = std::string::npos) {
     if (to > s.size()) to = s.size();
-    while (from < to && isBlank(s[from])) ++from;
-    while (to > from && isBlank(s[to - 1])) --to;
+    trimRange(s, from, to);
     return s.substr(from, to - from);
 }
 
+// A name or value ends at its first NUL.
+std::string upToNul(std::string s) {
+    const std::size_t nul = s.find('\0');
+    if (nul != std::string::npos) s.resize(nul);
+    return s;
+}
+
+// Names match without regard to the case of the letters A to Z.
+bool sameName(const std::string& a, const std::string& b) { return text::lowerAscii(a) == text::lowerAscii(b); }
+
+// One line as the profile reader sees it.
+struct ParsedLine {
+    enum Kind { Blank, Section, Key } kind = Blank;
+    std::string name;           // the section's or the key's name
+    bool hasValue = false;      // a key line with "="
+    std::string value;          // the key's stored text
+};
+
+ParsedLine parseLine(const std::string& content) {
+    ParsedLine parsed;
+    std::size_t from = 0, to = content.size();
+    trimRange(content, from, to);
+    if (from == to) return parsed;
+    if (content[from] == '[') {
+        const std::size_t close = content.rfind(']', to - 1);
+        if (close != std::string::npos && close > from) {
+            parsed.kind = ParsedLine::Section;
+            parsed.name = upToNul(trimmed(content, from + 1, close));
+            return parsed;
+        }
+    }
+    parsed.kind = ParsedLine::Key;
+    const std::size_t equals = content.find('=', from);
+    if (equals == std::string::npos || equals >= to) {
+        parsed.name = upToNul(content.substr(from, to - from));
+        return parsed;
+    }
+    parsed.name = upToNul(trimmed(content, from, equals));
+    parsed.hasValue = true;
+    parsed.value = upToNul(trimmed(content, equals + 1, to));
+    return parsed;
+}
+
 // The section name when the line is a section header.
-bool sectionName(const Line& line, std::string& name) {
-    std::size_t i = 0;
-    while (i < line.content.size() && isBlank(line.content[i])) ++i;
-    if (i == line.content.size() || line.content[i] != '[') return false;
-    name = trimmed(line.content, i + 1, line.content.find(']', i + 1));
+bool sectionName(const std::string& content, std::string& name) {
+    const ParsedLine parsed = parseLine(content);
+    if (parsed.kind != ParsedLine::Section) return false;
+    name = parsed.name;
     return true;
 }
 
-// The key of a key line: the text before the first "=" (the whole line when
-// it has none), without blanks around it. Comments and blank lines have none.
-std::string keyOf(const Line& line) {
-    const std::string key = trimmed(line.content, 0, line.content.find('='));
-    if (!key.empty() && key[0] == ';') return {};
-    return key;
+// The key a key line names; comments and blank lines name none.
+std::string keyOf(const std::string& content) {
+    const ParsedLine parsed = parseLine(content);
+    if (parsed.kind != ParsedLine::Key || parsed.name.empty() || parsed.name[0] == ';') return {};
+    return parsed.name;
 }
 
 void checkText(const std::string& s, const char* what, const char* forbidden) {
@@ -189,8 +239,8 @@ ProfileEncoding encodingForSave(ProfileEncoding existing, bool valuesFitAnsi) {
     return valuesFitAnsi ? ProfileEncoding::Ansi : ProfileEncoding::Utf16Le;
 }
 
-std::string updateProfileText(const std::string& fileText, const std::string& section,
-                              const ProfileEntries& entries) {
+std::string updateProfileText(const std::string& fileText, const std::string& section, const ProfileEntries& entries,
+                              const TextDecoder& toUtf8) {
     static const char kBreaks[] = {'\r', '\n', '\0'};
     checkText(section, "section", kBreaks);
     for (const auto& [key, value] : entries) {
@@ -199,10 +249,12 @@ std::string updateProfileText(const std::string& fileText, const std::string& se
     }
 
     std::vector<Line> lines = splitLines(fileText);
+    // New lines end as the first line does; a lone CR would join an LF that
+    // follows it into one line ending, so such files get CRLF.
     std::string newline = "\r\n";
     for (const Line& line : lines) {
         if (!line.ending.empty()) {
-            newline = line.ending;
+            if (line.ending == "\n") newline = line.ending;
             break;
         }
     }
@@ -210,20 +262,19 @@ std::string updateProfileText(const std::string& fileText, const std::string& se
     // one that ends in a lone CR only needs the LF.
     auto giveLastLineAnEnding = [&](std::size_t index) {
         Line& line = lines[index];
-        if (!line.ending.empty()) return;
-        if (!line.content.empty() && line.content.back() == '\r') {
-            line.content.pop_back();
-            line.ending = "\r\n";
-        } else {
-            line.ending = newline;
-        }
+        if (line.ending == "\r" && index + 1 == lines.size()) line.ending = "\r\n";
+        if (line.ending.empty()) line.ending = newline;
     };
+
+    // Lines are read as UTF-8; the new ones are written as given.
+    auto text = [&](std::size_t i) { return toUtf8 ? toUtf8(lines[i].content) : lines[i].content; };
+    auto isHeader = [&](std::size_t i, std::string& name) { return sectionName(text(i), name); };
 
     // The first section of that name: its header line and the end of its body.
     std::size_t header = lines.size();
     for (std::size_t i = 0; i < lines.size() && header == lines.size(); ++i) {
         std::string name;
-        if (sectionName(lines[i], name) && sameName(name, section)) header = i;
+        if (isHeader(i, name) && sameName(name, section)) header = i;
     }
     if (header == lines.size()) {
         if (!lines.empty()) giveLastLineAnEnding(lines.size() - 1);
@@ -233,19 +284,19 @@ std::string updateProfileText(const std::string& fileText, const std::string& se
     for (const auto& [key, value] : entries) {
         std::size_t end = header + 1;
         std::string name;
-        while (end < lines.size() && !sectionName(lines[end], name)) ++end;
+        while (end < lines.size() && !isHeader(end, name)) ++end;
 
         bool replaced = false;
         for (std::size_t i = header + 1; i < end && !replaced; ++i) {
-            const std::string existing = keyOf(lines[i]);
+            const std::string existing = keyOf(text(i));
             if (!existing.empty() && sameName(existing, key)) {
-                lines[i].content = existing + "=" + value;
+                lines[i].content = trimmed(lines[i].content, 0, lines[i].content.find('=')) + "=" + value;
                 replaced = true;
             }
         }
         if (replaced) continue;
         std::size_t last = end - 1;  // after the last non-blank line of the section
-        while (last > header && trimmed(lines[last].content).empty()) --last;
+        while (last > header && parseLine(text(last)).kind == ParsedLine::Blank) --last;
         giveLastLineAnEnding(last);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), Line{key + "=" + value, newline});
     }
@@ -254,6 +305,47 @@ std::string updateProfileText(const std::string& fileText, const std::string& se
     out.reserve(fileText.size() + 64 * entries.size());
     for (const Line& line : lines) out += line.content + line.ending;
     return out;
+}
+
+std::optional<std::string> findProfileValue(const std::string& text, const std::string& section,
+                                            const std::string& key) {
+    bool inSection = false, seen = false;
+    for (const Line& raw : splitLines(text)) {
+        const ParsedLine line = parseLine(raw.content);
+        if (line.kind == ParsedLine::Section) {
+            if (inSection) return std::nullopt;  // only the first section of the name counts
+            inSection = !seen && !line.name.empty() && sameName(line.name, section);
+            seen = seen || inSection;
+        } else if (inSection && line.kind == ParsedLine::Key && !line.name.empty() && sameName(line.name, key)) {
+            if (!line.hasValue) return std::nullopt;
+            return line.value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string profileResult(const std::string& stored) {
+    std::string value = stored;
+    const bool quoted =
+        value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+    if (quoted) value.erase(0, 1);
+    // At most 2047 UTF-16 units.
+    std::size_t units = 0, cut = std::string::npos;
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t at = i;
+        const std::size_t n = nextCodePoint(value, i) >= 0x10000 ? 2 : 1;
+        if (cut == std::string::npos && units + n > 2047) cut = at;
+        units += n;
+    }
+    if (cut != std::string::npos) value.resize(cut);
+    // The closing quote goes when the rest fits the reader's 2048 units; at
+    // exactly 2048 the last unit kept goes instead.
+    if (quoted && units <= 2048 && !value.empty()) {
+        std::size_t last = value.size() - 1;  // the start of the last character
+        while (last > 0 && (static_cast<unsigned char>(value[last]) & 0xC0) == 0x80) --last;
+        value.resize(last);
+    }
+    return value;
 }
 
 }  // namespace settings

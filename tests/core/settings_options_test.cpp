@@ -1,0 +1,164 @@
+#include "settings/core/options.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <vector>
+#include <string>
+
+namespace {
+
+using settings::Options;
+
+// The settings file's text as our writer makes it from a record.
+std::string written(const Options& options, std::string text = "") {
+    for (const auto& [section, entries] : settings::entriesOf(options))
+        text = settings::updateProfileText(text, section, entries);
+    return text;
+}
+
+Options readBack(const std::string& text, const std::string& currentDirectory = "C:\\cwd") {
+    return settings::readOptions(
+        [&text](const std::string& section, const std::string& key, const std::string& def) {
+            return settings::profileResult(settings::findProfileValue(text, section, key).value_or(def));
+        },
+        currentDirectory);
+}
+
+// Every key's text as entriesOf gives it, by section and name.
+std::set<std::string> texts(const Options& options) {
+    std::set<std::string> all;
+    for (const auto& [section, entries] : settings::entriesOf(options))
+        for (const auto& [key, value] : entries) all.insert(section + "/" + key + "=" + value);
+    return all;
+}
+
+TEST(SettingsOptions, EveryKeyComesBackAsItWasWritten) {
+    // One record with a value other than the default in every field, and one
+    // for each key that differs from the defaults in that key alone.
+    Options all;
+    all.autorun = all.change = all.changetime = all.random = all.hide = all.close = true;
+    all.min = settings::WholeNumber::of(720);
+    all.sec = settings::WholeNumber::of(5);
+    all.fpath = "D:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE\\a = b";
+    all.selected = 2147483647;
+    const Options back = readBack(written(all));
+    EXPECT_EQ(texts(back), texts(all));
+
+    const Options defaults = readBack("");
+    EXPECT_EQ(defaults.fpath, "C:\\cwd");
+    for (const settings::OptionKey& key : settings::optionKeys()) {
+        SCOPED_TRACE(key.name);
+        Options one = defaults;
+        key.read(one, key.text(all));
+        EXPECT_EQ(key.text(readBack(written(one))), key.text(all));
+        // Written over a file that holds every key already, in place.
+        EXPECT_EQ(key.text(readBack(written(one, written(all)))), key.text(all));
+        // A file without the key reads its default.
+        if (key.defaultText) {
+            Options missing = all;
+            key.read(missing, key.defaultText);
+            EXPECT_EQ(key.text(readBack("")), key.text(missing));
+        }
+    }
+}
+
+TEST(SettingsOptions, TheTableWritesTheTenKeysInTheirOrder) {
+    const auto sections = settings::entriesOf(Options{});
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].section, "Option");
+    EXPECT_EQ(sections[0].entries,
+              (settings::ProfileEntries{{"autorun", "0"}, {"change", "0"}, {"changetime", "0"}, {"random", "0"},
+                                        {"hide", "0"}, {"close", "0"}, {"min", "20"}, {"sec", "60"}, {"fpath", ""},
+                                        {"Selected", "-1"}}));
+}
+
+struct Stored {
+    const char* text;
+    bool on;
+    int selected;
+};
+
+TEST(SettingsOptions, SwitchesAndTheIndexReadAnyIntegerAndFallBackOnOthers) {
+    const Stored cases[] = {
+        {"1", true, 1},    {"2", true, 2},     {"-1", true, -1},     {"0x1", true, 1},   {"$10", true, 16},
+        {"0", false, 0},   {"", false, -1},    {"true", false, -1},  {"yes", false, -1}, {"on", false, -1},
+        {"0x", false, -1}, {"1 ", true, 1},    {"abc", false, -1},   {"99999999999", false, -1},
+    };
+    for (const Stored& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string v = c.text;
+        const Options o = readBack("[Option]\r\nautorun=" + v + "\r\nSelected=" + v + "\r\n");
+        EXPECT_EQ(o.autorun, c.on);
+        EXPECT_EQ(o.selected, c.selected);
+    }
+}
+
+TEST(SettingsOptions, NumbersKeepTheirTextUntilTheirControlTakesThem) {
+    const Options o = readBack("[Option]\r\nmin=99999999999\r\nsec=  $1E\r\n");
+    EXPECT_EQ(o.min.text, "99999999999");
+    try {
+        (void)o.min.value();
+        ADD_FAILURE() << "read as a number";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "'99999999999' is not a valid integer value");
+    }
+    EXPECT_EQ(o.sec.value(), 30);
+    EXPECT_EQ(readBack("").min.value(), 20);
+    EXPECT_EQ(readBack("").sec.value(), 60);
+}
+
+// The names of the keys a save writes.
+std::vector<std::string> namesSaved(const std::vector<settings::SectionEntries>& sections) {
+    std::vector<std::string> names;
+    for (const auto& [section, entries] : sections)
+        for (const auto& [key, value] : entries) names.push_back(key);
+    return names;
+}
+
+TEST(SettingsOptions, KeysNoControlTookKeepTheirStoredTextUntilTheirControlChanges) {
+    Options atEnd;
+    atEnd.fpath = "C:\\start";
+    struct Case {
+        const char* name;
+        std::vector<std::string> taken;
+        void (*change)(Options&);
+        std::vector<std::string> saved;
+    };
+    const std::vector<std::string> all = {"autorun", "change", "changetime", "random", "hide",
+                                          "close",   "min",    "sec",        "fpath",  "Selected"};
+    const Case cases[] = {
+        {"every key taken", all, [](Options&) {}, all},
+        {"abandoned at a bad min", {"autorun", "change", "changetime", "random", "hide", "close", "min"},
+         [](Options&) {}, {"autorun", "change", "changetime", "random", "hide", "close", "min"}},
+        {"then the seconds changed", {"autorun", "change", "changetime", "random", "hide", "close", "min"},
+         [](Options& o) { o.sec = settings::WholeNumber::of(90); },
+         {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"}},
+        {"a folder that could not be entered", {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"},
+         [](Options&) {}, {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"}},
+        {"then another folder chosen: its selection goes with it",
+         {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"},
+         [](Options& o) { o.fpath = "C:\\other"; }, all},
+        {"then a picture chosen: its folder goes with it",
+         {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"},
+         [](Options& o) { o.selected = 3; }, all},
+        {"an unreadable file: only what the user changed", {}, [](Options& o) { o.random = true; }, {"random"}},
+        {"changed and changed back counts as unchanged", {},
+         [](Options& o) { o.hide = !o.hide, o.hide = !o.hide; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::TakenKeys taken;
+        for (const std::string& key : c.taken) taken.take(key);
+        taken.ended(atEnd);
+        Options now = atEnd;
+        c.change(now);
+        EXPECT_EQ(namesSaved(taken.toSave(now)), c.saved);
+    }
+    // Before any start-up has ended, everything is written.
+    EXPECT_EQ(namesSaved(settings::TakenKeys().toSave(atEnd)), all);
+    EXPECT_THROW(settings::TakenKeys().take("nokey"), std::logic_error);
+}
+
+}  // namespace

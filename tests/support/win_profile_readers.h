@@ -1,0 +1,29 @@
+// Our settings reader and the system's profile reader side by side: the same
+// file given to both, every answer compared.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+struct ReaderDifference {
+    std::string section, key;
+    std::string ours, system;  // UTF-8; "<missing>" for the default
+};
+
+// Writes bytes as a file in folder (a new name each time, so no reader can
+// answer from what it kept of an earlier file), asks both readers for every
+// key of the settings and every ASCII name the file holds, in section Option
+// and every section the file names, and returns where they differ.
+std::vector<ReaderDifference> compareProfileReaders(const std::string& bytes, const std::string& folder);
+
+// A settings file of lines made from the pieces that matter to a reader:
+// headers, names, blanks, quotes, line ends, long values, every encoding.
+std::string generatedProfile(std::mt19937& random);
+
+// One difference as a line of text, the names and values escaped.
+std::string describe(const ReaderDifference& d);
+
+}  // namespace wintest
