@@ -66,12 +66,45 @@ TEST(SettingsOptions, EveryKeyComesBackAsItWasWritten) {
 
 TEST(SettingsOptions, TheTableWritesTheTenKeysInTheirOrder) {
     const auto sections = settings::entriesOf(Options{});
-    ASSERT_EQ(sections.size(), 1u);
+    ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[0].section, "Option");
     EXPECT_EQ(sections[0].entries,
               (settings::ProfileEntries{{"autorun", "0"}, {"change", "0"}, {"changetime", "0"}, {"random", "0"},
                                         {"hide", "0"}, {"close", "0"}, {"min", "20"}, {"sec", "60"}, {"fpath", ""},
                                         {"Selected", "-1"}}));
+    EXPECT_EQ(sections[1].section, "Monitors");
+    EXPECT_EQ(sections[1].entries, (settings::ProfileEntries{{"different", "0"}}));
+}
+
+TEST(SettingsOptions, TheMonitorsSwitchReachesAFileOnlyOnceItIsOnOrStored) {
+    struct Case {
+        const char* name;
+        const char* stored;  // null: the file has no such key
+        bool on;
+        bool written;
+    };
+    const Case cases[] = {
+        {"never offered, off", nullptr, false, false},
+        {"stored empty, off", "", false, false},
+        {"never offered, on", nullptr, true, true},
+        {"stored off, still off", "0", false, true},
+        {"stored on, now off", "1", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.different = c.on;
+        auto sections = settings::entriesOf(options);
+        settings::leaveOutUnchanged(sections, [&](const std::string& section, const std::string& key,
+                                                  const std::string& def) {
+            return c.stored && section == "Monitors" && key == "different" ? std::string(c.stored) : def;
+        });
+        ASSERT_FALSE(sections.empty());
+        EXPECT_EQ(sections[0].entries.size(), 10u);  // the ten keys are always written
+        const bool written = sections.size() == 2 && sections[1].section == "Monitors" &&
+                             sections[1].entries == settings::ProfileEntries{{"different", c.on ? "1" : "0"}};
+        EXPECT_EQ(written, c.written);
+    }
 }
 
 struct Stored {
@@ -126,8 +159,10 @@ TEST(SettingsOptions, KeysNoControlTookKeepTheirStoredTextUntilTheirControlChang
         void (*change)(Options&);
         std::vector<std::string> saved;
     };
-    const std::vector<std::string> all = {"autorun", "change", "changetime", "random", "hide",
+    const std::vector<std::string> ten = {"autorun", "change", "changetime", "random", "hide",
                                           "close",   "min",    "sec",        "fpath",  "Selected"};
+    std::vector<std::string> all = ten;
+    all.push_back("different");
     const Case cases[] = {
         {"every key taken", all, [](Options&) {}, all},
         {"abandoned at a bad min", {"autorun", "change", "changetime", "random", "hide", "close", "min"},
@@ -139,10 +174,10 @@ TEST(SettingsOptions, KeysNoControlTookKeepTheirStoredTextUntilTheirControlChang
          [](Options&) {}, {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"}},
         {"then another folder chosen: its selection goes with it",
          {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"},
-         [](Options& o) { o.fpath = "C:\\other"; }, all},
+         [](Options& o) { o.fpath = "C:\\other"; }, ten},
         {"then a picture chosen: its folder goes with it",
          {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"},
-         [](Options& o) { o.selected = 3; }, all},
+         [](Options& o) { o.selected = 3; }, ten},
         {"an unreadable file: only what the user changed", {}, [](Options& o) { o.random = true; }, {"random"}},
         {"changed and changed back counts as unchanged", {},
          [](Options& o) { o.hide = !o.hide, o.hide = !o.hide; }, {}},
