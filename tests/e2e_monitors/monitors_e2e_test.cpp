@@ -140,20 +140,23 @@ protected:
             << windowText(main);
     }
 
-    // The tray menu, opened as a right click on the icon opens it; keys then choose.
+    HWND shownMenu() const {
+        for (HWND w : app.topLevelWindows(true))
+            if (className(w) == "#32768") return w;
+        return nullptr;
+    }
+
+    // The tray menu, opened as a right click on the icon opens it, once the
+    // one opened before is gone; keys then choose.
     HWND openTrayMenu() {
         HWND tray = nullptr;
         for (HWND w : app.topLevelWindows(false))
             if (className(w) == "MurvaneTrayIcon") tray = w;
-        if (!tray) return nullptr;
+        if (!tray || !waitUntil([&] { return shownMenu() == nullptr; })) return nullptr;
         PostMessageW(tray, ui::TrayIcon::kCallbackMessage, ui::TrayIcon::kIconId, WM_RBUTTONDOWN);
         PostMessageW(tray, ui::TrayIcon::kCallbackMessage, ui::TrayIcon::kIconId, WM_RBUTTONUP);
         HWND menu = nullptr;
-        waitUntil([&] {
-            for (HWND w : app.topLevelWindows(true))
-                if (className(w) == "#32768") menu = w;
-            return menu != nullptr;
-        });
+        waitUntil([&] { return (menu = shownMenu()) != nullptr; });
         return menu;
     }
 
