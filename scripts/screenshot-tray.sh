@@ -4,7 +4,7 @@
 #   docs/help-window.png  the help window, opened with "Помощь";
 #   docs/tray-menu.png    the whole desktop after "Скрыть", with the tray icon's
 #                         menu opened by a right click on the icon.
-#   [MURVANE_PREFIX_KIND=western|hidpi] scripts/screenshot-tray.sh [build-dir]
+#   [MURVANE_PREFIX_KIND=western|plain|hidpi [MURVANE_PREFIX_DPI=192]] scripts/screenshot-tray.sh [build-dir]
 #   (default: build/mingw; a Western or 144-dpi prefix adds "-KIND" to the names)
 # The program runs from a temporary folder, in a Wine prefix of its own inside
 # the build folder, so nothing of a real run or of the tests is touched.

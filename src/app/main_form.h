@@ -108,6 +108,7 @@ public:
 
 private:
     void createControls();
+    void framePreview();
     void bindEvents();
 };
 
