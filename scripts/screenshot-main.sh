@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds murvane.exe, starts it under Wine in a 1024x768 virtual desktop on a
 # private Xvfb, and saves a picture of its main window to docs/main-window.png.
-#   [MURVANE_PREFIX_KIND=western|hidpi] scripts/screenshot-main.sh [build-dir]
+#   [MURVANE_PREFIX_KIND=western|plain|hidpi [MURVANE_PREFIX_DPI=192]] scripts/screenshot-main.sh [build-dir]
 #   (default: build/mingw; a Western or 144-dpi prefix saves main-window-KIND.png)
 # The program runs from a temporary copy of its folder, in a Wine prefix of its
 # own inside the build folder, so nothing of a real run or of the tests is touched.

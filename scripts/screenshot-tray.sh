@@ -4,7 +4,7 @@
 #   docs/help-window.png  the help window, opened with "Помощь";
 #   docs/tray-menu.png    the whole desktop after "Скрыть", with the tray icon's
 #                         menu opened by a right click on the icon.
-#   [MURVANE_PREFIX_KIND=western|hidpi] scripts/screenshot-tray.sh [build-dir]
+#   [MURVANE_PREFIX_KIND=western|plain|hidpi [MURVANE_PREFIX_DPI=192]] scripts/screenshot-tray.sh [build-dir]
 #   (default: build/mingw; a Western or 144-dpi prefix adds "-KIND" to the names)
 # MURVANE_FAKE_MONITORS=1 takes a prefix of its own in which the tests' stand-in
 # for the shell's wallpaper object (tests/fake_wallpaper) is registered with two

@@ -15,7 +15,8 @@ jobs=${MURVANE_JOBS:-2}
 xvfb_pid=
 cleanup() {
   local p
-  for p in build/mingw/wineprefix build/mingw/wineprefix-western build/mingw/wineprefix-hidpi; do
+  for p in build/mingw/wineprefix build/mingw/wineprefix-western build/mingw/wineprefix-hidpi \
+    build/mingw/wineprefix-plain; do
     [ -d "$p" ] && { WINEPREFIX=$here/$p /usr/lib/wine/wineserver -k 2>/dev/null || true; }
   done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true

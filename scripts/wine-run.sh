@@ -8,7 +8,8 @@
 #   russian  dressed as a Russian Windows: the Cyrillic "MS Sans Serif" (the default);
 #   western  a Western system: LANG=C.UTF-8 (ANSI code page 1252), no Cyrillic font added;
 #   plain    a Western system as wineboot makes it: LANG=C.UTF-8 and no font of ours;
-#   hidpi    as russian, at 144 dots per inch (150 % scaling).
+#   hidpi    as russian, at 144 dots per inch (150 % scaling), or at
+#            MURVANE_PREFIX_DPI dots per inch.
 # The prefix is made whole (wineboot, then every process it started has ended and
 # the registry is saved) before the first program runs in it. When the program
 # fails, its exit code and Wine's own error lines are printed.
@@ -97,10 +98,11 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
           /v "MS Sans Serif 8,10,12,14,18,24" /d sserifer.fon /f || exit 1
       fi
       if [ "$kind" = hidpi ]; then
-        # 144 dots per inch, where Windows and Wine read it.
-        boot_step reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f || exit 1
+        # 144 dots per inch (or the DPI asked for), where Windows and Wine read it.
+        dpi=${MURVANE_PREFIX_DPI:-144}
+        boot_step reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f || exit 1
         boot_step reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
-          /v LogPixels /t REG_DWORD /d 144 /f || exit 1
+          /v LogPixels /t REG_DWORD /d "$dpi" /f || exit 1
       fi
       "$WINESERVER" -w
       touch "$prefix/.murvane-ready"

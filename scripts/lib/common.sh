@@ -20,8 +20,9 @@ murvane_start_xvfb() {
 # For the screenshot scripts: builds murvane.exe in $build (default build/mingw),
 # makes a work folder and a Wine prefix of NAME's own inside the build folder,
 # starts a private Xvfb, and cleans all of it up on exit.
-# MURVANE_PREFIX_KIND=western or hidpi takes a prefix of that kind (see
-# wine-run.sh); the pictures then get "-western" or "-hidpi" in their names.
+# MURVANE_PREFIX_KIND=western, plain or hidpi takes a prefix of that kind (see
+# wine-run.sh); the pictures then get "-western", "-plain" or "-hidpi" in their
+# names; with hidpi, MURVANE_PREFIX_DPI=192 makes them "-192dpi".
 # Sets build, prefix, work and shot_suffix; expects here (the repository's root).
 murvane_screenshot_setup() {
   local name=$1
@@ -35,9 +36,14 @@ murvane_screenshot_setup() {
   shot_suffix=
   case ${MURVANE_PREFIX_KIND:-russian} in
     russian) ;;
-    western | hidpi) shot_suffix=-$MURVANE_PREFIX_KIND; prefix=$prefix$shot_suffix ;;
+    western | plain | hidpi) shot_suffix=-$MURVANE_PREFIX_KIND ;;
     *) echo "unknown MURVANE_PREFIX_KIND '$MURVANE_PREFIX_KIND'" >&2; return 1 ;;
   esac
+  # Another DPI than the high-DPI prefix's 144: the pictures are named by it.
+  if [ "${MURVANE_PREFIX_KIND:-}" = hidpi ] && [ -n "${MURVANE_PREFIX_DPI:-}" ] && [ "$MURVANE_PREFIX_DPI" != 144 ]; then
+    shot_suffix=-${MURVANE_PREFIX_DPI}dpi
+  fi
+  prefix=$prefix$shot_suffix
   work=$(mktemp -d)
   xvfb_pid=
   trap murvane_screenshot_cleanup EXIT INT TERM

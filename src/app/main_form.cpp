@@ -45,6 +45,7 @@ TForm1::TForm1() {
     args.keyPreview = true;
     create(args);
     createControls();
+    framePreview();
     bindEvents();
     RxTray.create(*this, IDI_MURVANE);  // the tray icon exists before the start-up routine runs
     ui::runEvent([this] { FormDisplayChange(this); });
@@ -133,11 +134,24 @@ void TForm1::createControls() {
                  &Pan_Cancel, &Pan_Close, &DCBox});
 }
 
+// The preview frame's inside is the preview box, so that a fitted picture lies
+// centred in it to the pixel. At 96 dpi the frame keeps its designed place,
+// whose inside is a pixel wider than the box.
+void TForm1::framePreview() {
+    if (dpi() == ui::kDesignDpi) return;
+    const pictures::PreviewBox box = pictures::previewBoxOf(*this);
+    const int edge = scale(1);
+    Bevel1.setBounds(box.left - edge, box.top - edge, box.width + 2 * edge, box.height + 2 * edge);
+}
+
 void TForm1::bindEvents() {
     onKeyDown = [this](ui::Component* sender, WORD key) { FormKeyDown(sender, key); };
     onClose = [this](ui::Component* sender, ui::CloseAction& action) { FormClose(sender, action); };
     // On a monitor of another scale the picture is fitted into the box anew.
-    onDpiChanged = [this](ui::Component*) { pictures::placePreview(*this, Image1); };
+    onDpiChanged = [this](ui::Component*) {
+        framePreview();
+        pictures::placePreview(*this, Image1);
+    };
     onDisplayChange = [this](ui::Component* sender) { FormDisplayChange(sender); };
     FLBox.onChange = [this](ui::Component* sender) { FLBoxChange(sender); };
     FLBox.onClick = [this](ui::Component* sender) { FLBoxChange(sender); };

@@ -119,6 +119,7 @@ private:
     // monitor of this window. False where one bitmap has to serve all monitors.
     bool changeOnEveryMonitor();
     bool putOnMonitorOfWindow();
+    void framePreview();
     void bindEvents();
 };
 

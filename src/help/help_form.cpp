@@ -88,6 +88,37 @@ void startBelowBand(const ui::Memo& text, const ui::Memo& band) {
     SendMessageW(text.handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&area));
 }
 
+// A link shows only where its text is (and a pixel either side): the rest of
+// its place shows the header band, whose date line may run there at scales
+// where the text comes out wider. The link keeps its designed place.
+void clipLinkToText(ui::StaticLink& link) {
+    const SIZE client = link.clientSize();
+    int width = client.cx;
+    if (const platform::WindowDC dc(link.handle()); dc) {
+        const platform::SelectedObject selectedFont(dc.get(), link.fontHandle());
+        width = std::min<int>(client.cx, textWidth(dc.get(), platform::widen(link.text())) + 2 * link.scale(1));
+    }
+    const int left = (client.cx - width) / 2;
+    platform::GdiObject<HRGN> shown(CreateRectRgn(left, 0, left + width, client.cy));
+    if (SetWindowRgn(link.handle(), shown.get(), TRUE)) shown.release();  // the window owns the region from here on
+}
+
+// The help text as the window shows it: the lines broken by hand for the
+// design's own bitmap face at 96 dpi; in any other face or at any other scale
+// the paragraphs are filled anew to the width the text has.
+std::vector<std::string> helpLinesFor(const ui::Memo& text) {
+    std::vector<std::string> lines(help::kHelpLines.begin(), help::kHelpLines.end());
+    if (text.dpi() == ui::kDesignDpi && !ui::chooseFace(text.font(), text.dpi()).trueType) return lines;
+    RECT area{};
+    SendMessageW(text.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const platform::WindowDC dc(text.handle());
+    if (!dc) return lines;
+    const platform::SelectedObject selectedFont(dc.get(), text.fontHandle());
+    return help::fillParagraphs(
+        lines, [&](const std::string& line) { return textWidth(dc.get(), platform::widen(line)); },
+        area.right - area.left);
+}
+
 }  // namespace
 
 TForm2::TForm2() {
@@ -102,6 +133,7 @@ TForm2::TForm2() {
     createControls();
     bindEvents();
     ui::runEvent([this] { FormCreate(this); });
+    clipLinkToText(SText_Site);  // its text is set by FormCreate
 }
 
 TForm2::~TForm2() {
@@ -113,7 +145,6 @@ void TForm2::createControls() {
     // Bottom of the stacking order first: each control lies over the ones before it.
     Memo1.create(*this, at(0, 0, 392, 423).withFont(memoFont()).color(ui::colors::teal),
                  {/*verticalScrollBar*/ true, /*flat*/ false, /*arrowCursor*/ false, /*tabStop*/ true});
-    Memo1.setLines(std::vector<std::string>(help::kHelpLines.begin(), help::kHelpLines.end()));
 
     Memo2.create(*this, at(1, 1, 373, 74).withFont(memoFont()).color(ui::colors::teal),
                  {/*verticalScrollBar*/ false, /*flat*/ true, /*arrowCursor*/ true, /*tabStop*/ false});
@@ -127,7 +158,10 @@ void TForm2::createControls() {
 }
 
 void TForm2::layOutTexts() {
+    Memo1.setLines(helpLinesFor(Memo1));
     Memo2.setLines({"", "", "", headerLine(Memo2)});
+    clipLinkToText(SText_Post);
+    clipLinkToText(SText_Site);
     startBelowBand(Memo1, Memo2);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,3 +61,18 @@ TEST(HelpText, ExplainsEveryOptionInOrder) {
 }
 
 }  // namespace
+
+// Filled anew for another width: paragraphs keep their indents and their
+// order, empty lines stay, and no line but one of a single long word is wider
+// than the room.
+TEST(HelpText, ParagraphsAreFilledAnewToTheRoom) {
+    const auto chars = [](const std::string& line) { return static_cast<int>(line.size()); };
+    const std::vector<std::string> lines = {"", "     one two three", " four five", "", "     - six",
+                                            "     seven extraordinarily"};
+    EXPECT_EQ(help::fillParagraphs(lines, chars, 14),
+              (std::vector<std::string>{"", "     one two", " three four", " five", "", "     - six", "     seven",
+                                        " extraordinarily"}));
+    EXPECT_EQ(help::fillParagraphs(lines, chars, 40),
+              (std::vector<std::string>{"", "     one two three four five", "", "     - six",
+                                        "     seven extraordinarily"}));
+}

@@ -65,4 +65,55 @@ const std::array<const char*, kHelpLineCount> kHelpLines = {
     "",
 };
 
+namespace {
+
+bool startsParagraph(const std::string& line) { return line.compare(0, 5, "     ") == 0; }
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<std::string> fillParagraphs(const std::vector<std::string>& lines,
+                                        const std::function<int(const std::string&)>& width, int room) {
+    std::vector<std::string> filled;
+    std::vector<std::string> words;
+    auto flush = [&] {
+        std::string line = "     ";
+        bool empty = true;
+        for (const std::string& word : words) {
+            const std::string longer = empty ? line + word : line + " " + word;
+            if (!empty && width(longer) > room) {
+                filled.push_back(line);
+                line = " " + word;
+            } else {
+                line = longer;
+            }
+            empty = false;
+        }
+        if (!words.empty()) filled.push_back(line);
+        words.clear();
+    };
+    for (const std::string& line : lines) {
+        if (line.find_first_not_of(' ') == std::string::npos) {
+            flush();
+            filled.push_back(line);
+            continue;
+        }
+        if (startsParagraph(line)) flush();
+        for (std::string& word : wordsOf(line)) words.push_back(std::move(word));
+    }
+    flush();
+    return filled;
+}
+
 }  // namespace help

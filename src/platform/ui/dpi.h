@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace ui {
 
 constexpr int kDesignDpi = 96;
@@ -21,6 +23,9 @@ int dpiOf(HWND hwnd);
 int systemMetricAt(int index, int dpi);
 // AdjustWindowRectEx at that DPI.
 void adjustWindowRectAt(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+// The face of the system's message font at that DPI (what message boxes are
+// written in); empty when the system does not tell.
+std::wstring messageFontFace(int dpi);
 // The program's icon resource at the small-icon size for that DPI; the caller
 // destroys it.
 HICON loadSmallIcon(int iconId, int dpi);

@@ -51,6 +51,19 @@ struct Font {
     bool sameFace(const Font& other) const;  // everything but the colour
 };
 
+// The face a font of the design face "MS Sans Serif" is drawn with at a DPI.
+// Where the Cyrillic bitmap face has the very pixel height (a Russian Windows
+// at 96 dpi), that face; otherwise, so that the captions keep the width they
+// were laid out for, a TrueType face with Cyrillic letters: "Microsoft Sans
+// Serif", else "Tahoma", else the system's message font. Other faces are
+// drawn as asked. Decided once per DPI and size, from the faces the system
+// lists for the Cyrillic character set.
+struct FaceChoice {
+    std::wstring face;
+    bool trueType = false;  // asks for an outline face only
+};
+FaceChoice chooseFace(const Font& font, int dpi);
+
 // The GDI font for a Font description.
 class FontHandle {
 public:

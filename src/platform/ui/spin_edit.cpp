@@ -1,5 +1,7 @@
 #include "platform/ui/spin_edit.h"
 
+#include "platform/handles.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -9,7 +11,11 @@
 namespace ui {
 namespace {
 
-constexpr int kButtonWidth = 15;  // at 96 dpi
+// At 96 dpi: the buttons show in the field's last 15 pixels; their window is
+// 16 wide (the common controls' own width), its last column under the
+// field's right edge.
+constexpr int kButtonWidth = 15;
+constexpr int kButtonWindowWidth = 16;
 
 bool isEditingChar(wchar_t ch) {
     // Backspace and the clipboard/undo/select-all control characters.
@@ -87,20 +93,52 @@ void SpinEdit::create(Wnd& parent, const WndArgs& args, int minValue, int maxVal
     max_ = maxValue;
     WndArgs edit = args;
     edit.text = std::to_string(clamp(value));
-    createWindow(&parent, nullptr, L"EDIT", ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPCHILDREN,
+    // One line, typed into as into a single-line field (the keys and the
+    // characters are filtered below); a multi-line edit only because that kind
+    // lets the line be placed in the middle of the field's height.
+    createWindow(&parent, nullptr, L"EDIT", ES_MULTILINE | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPCHILDREN,
                  WS_EX_CLIENTEDGE, edit, colors::window);
     setTabStop(true);
     lastText_ = text();
     SendMessageW(handle(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
 
-    SIZE client = clientSize();
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED),
-                              client.cx - scale(kButtonWidth), 0, scale(kButtonWidth), client.cy, handle(), nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+                              0, 0, scale(kButtonWindowWidth), 0, handle(), nullptr, GetModuleHandleW(nullptr),
+                              nullptr);
+    placeButtons();
     // The buttons keep no value of their own: each press is turned into a step.
     SendMessageW(updown_, UDM_SETRANGE32, 0, 2);
     SendMessageW(updown_, UDM_SETPOS32, 0, 1);
+}
+
+// The buttons at the field's right edge, as high as the field, at its scale
+// (the control makes itself 16 pixels wide whatever it is asked for when it
+// is created, so it is placed after); the digits beside them, in the middle
+// of the field's height.
+void SpinEdit::placeButtons() {
+    if (!updown_) return;
+    const SIZE client = clientSize();
+    SetWindowPos(updown_, nullptr, client.cx - scale(kButtonWidth), 0, scale(kButtonWindowWidth), client.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, scale(kButtonWidth)));
+    int lineHeight = 0;
+    if (const platform::WindowDC dc(handle()); dc) {
+        const platform::SelectedObject selectedFont(dc.get(), fontHandle());
+        TEXTMETRICW metrics{};
+        if (GetTextMetricsW(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
+    }
+    const LONG wanted = std::max<LONG>(0, (client.cy - lineHeight) / 2);
+    RECT area{0, wanted, client.cx, client.cy};
+    SendMessageW(handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&area));
+    // The control may put its line a little below the top of the area it is
+    // given: the area moves by as much.
+    if (GetWindowTextLengthW(handle()) > 0) {
+        const auto drawnTop = static_cast<short>(HIWORD(SendMessageW(handle(), EM_POSFROMCHAR, 0, 0)));
+        if (drawnTop != wanted && area.top + wanted - drawnTop >= 0) {
+            area.top += wanted - drawnTop;
+            SendMessageW(handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&area));
+        }
+    }
 }
 
 int SpinEdit::clamp(int value) const { return std::max(min_, std::min(max_, value)); }
@@ -219,12 +257,7 @@ LRESULT SpinEdit::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE: {
         LRESULT result = Wnd::wndProc(msg, wParam, lParam);
-        if (updown_) {
-            SIZE client = clientSize();
-            SetWindowPos(updown_, nullptr, client.cx - scale(kButtonWidth), 0, scale(kButtonWidth), client.cy,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            SendMessageW(handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, scale(kButtonWidth)));
-        }
+        placeButtons();
         return result;
     }
     default:

@@ -49,6 +49,7 @@ private:
     void writeText(const std::string& text);
     void textChangedByUser();
     void paste();
+    void placeButtons();
 
     int min_ = 0;
     int max_ = 0;

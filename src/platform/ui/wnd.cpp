@@ -21,6 +21,7 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
     int left = args.left, top = args.top, width = args.width, height = args.height;
     if (parent) {
         dpi_ = parent->dpi_;
+        design_ = {left, top, left + width, top + height};
         left = scale(left);
         top = scale(top);
         width = scale(width);
@@ -140,9 +141,8 @@ void Wnd::changeDpi(int dpi) {
     fontHandle_ = ownFont_ || !parent_ ? std::make_shared<FontHandle>(font_, dpi_) : parent_->fontHandle_;
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
     if (parent_) {
-        RECT r = bounds();
-        auto rescale = [&](LONG v) { return MulDiv(v, dpi, oldDpi); };
-        setBounds(rescale(r.left), rescale(r.top), rescale(r.right - r.left), rescale(r.bottom - r.top));
+        setBounds(scale(design_.left), scale(design_.top), scale(design_.right - design_.left),
+                  scale(design_.bottom - design_.top));
     }
     dpiChanged(oldDpi);
     invalidate();

@@ -73,9 +73,13 @@ public:
     // pixels at that DPI.
     int dpi() const { return dpi_; }
     int scale(int designPixels) const { return scaled(designPixels, dpi_); }
-    // Lays the window out again for another DPI: its place and size scaled from
-    // the old DPI, its font made anew; then dpiChanged() for what else it sizes.
+    // Lays the window out again for another DPI: a control goes to its designed
+    // place and size scaled to that DPI (never rescaled from where it is, so no
+    // rounding piles up), its font is made anew; then dpiChanged() for what
+    // else it sizes.
     void changeDpi(int dpi);
+    // The place and size the control was designed with, at 96 dpi.
+    const RECT& designBounds() const { return design_; }
 
     // In device pixels of the parent's client area (screen coordinates for a
     // top-level window).
@@ -173,6 +177,7 @@ private:
     std::shared_ptr<FontHandle> fontHandle_;
     bool ownFont_ = false;  // false: the parent's font handle is shared
     int dpi_ = kDesignDpi;
+    RECT design_{};  // left, top, right, bottom at 96 dpi
     Color color_ = colors::btnFace;
     mutable std::shared_ptr<Brush> brush_;
     std::string hint_;
