@@ -34,8 +34,12 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
     const std::size_t pieceStride = swap ? std::size_t{rows} * pixel + padding : stride;
     const std::size_t pieces = swap ? shownHeight : rows;
     std::vector<std::uint8_t> band(pieceStride * pieces, 0);
-    std::vector<std::uint8_t> samples(std::size_t{width} * (cmyk ? 4 : pixel));
-    std::vector<std::uint8_t> bgr(cmyk ? std::size_t{width} * 3 : 0);
+    // Stored rows come in small groups: turned, the pixels of one column of a
+    // group lie side by side in one piece, so the band is written a short run
+    // at a time rather than a pixel per cache line.
+    constexpr std::uint32_t kGroupRows = 16;
+    std::vector<std::uint8_t> group(kGroupRows * rowPixels);
+    std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t{width} * 4 : 0);
 
     while (c.output_scanline < height) {
         const std::uint32_t top = c.output_scanline;
@@ -45,34 +49,38 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
         const Point last = turnedPoint(orientation, width - 1, top + count - 1, width, height);
         const std::uint32_t firstColumn = std::min(first.x, last.x);
         const std::uint32_t firstShownRow = std::min(first.y, last.y);
-        for (std::uint32_t j = 0; j < count; ++j) {
-            JSAMPROW row = samples.data();
-            JDIMENSION got = 0;
-            dec.run([&] { got = jpeg_read_scanlines(&c, &row, 1); });
-            if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
-            const std::uint8_t* pixels = samples.data();
-            if (cmyk) {
-                cmykToBgr(samples.data(), bgr.data(), width, adobeInverted);
-                pixels = bgr.data();
+        // Where the stored pixel (x, y) of this band goes in the band buffer.
+        auto place = [&](std::uint32_t x, std::uint32_t y) {
+            const Point to = turnedPoint(orientation, x, y, width, height);
+            const std::size_t fileRow = shownHeight - 1 - to.y;  // rows of the file are bottom-up
+            return swap ? band.data() + fileRow * pieceStride + (to.x - firstColumn) * pixel
+                        : band.data() + (fileRow - (shownHeight - firstShownRow - count)) * stride +
+                              std::size_t{to.x} * pixel;
+        };
+        for (std::uint32_t j = 0; j < count; j += kGroupRows) {
+            const std::uint32_t groupRows = std::min(kGroupRows, count - j);
+            for (std::uint32_t r = 0; r < groupRows; ++r) {
+                JSAMPROW row = cmyk ? cmykRow.data() : group.data() + r * rowPixels;
+                JDIMENSION got = 0;
+                dec.run([&] { got = jpeg_read_scanlines(&c, &row, 1); });
+                if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+                if (cmyk) cmykToBgr(cmykRow.data(), group.data() + r * rowPixels, width, adobeInverted);
             }
-            // Along a stored row the place in the band moves by a fixed step:
-            // a pixel (either way) when unturned, a piece (either way) when turned.
-            auto place = [&](std::uint32_t x) {
-                const Point to = turnedPoint(orientation, x, top + j, width, height);
-                const std::size_t fileRow = shownHeight - 1 - to.y;  // rows of the file are bottom-up
-                return swap ? band.data() + fileRow * pieceStride + (to.x - firstColumn) * pixel
-                            : band.data() + (fileRow - (shownHeight - firstShownRow - count)) * stride +
-                                  std::size_t{to.x} * pixel;
-            };
-            std::uint8_t* at = place(0);
-            const std::ptrdiff_t step = width > 1 ? place(1) - at : 0;
-            if (pixel == 1) {
-                for (std::uint32_t x = 0; x < width; ++x, at += step) *at = pixels[x];
-            } else {
-                for (const std::uint8_t* p = pixels; p != pixels + rowPixels; p += 3, at += step) {
-                    at[0] = p[0];
-                    at[1] = p[1];
-                    at[2] = p[2];
+            // The place moves by a fixed step along a stored row (a pixel either
+            // way unturned, a piece either way turned) and down a column.
+            const std::uint32_t y = top + j;
+            std::uint8_t* const origin = place(0, y);
+            const std::ptrdiff_t alongRow = width > 1 ? place(1, y) - origin : 0;
+            const std::ptrdiff_t downColumn = groupRows > 1 ? place(0, y + 1) - origin : 0;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                std::uint8_t* at = origin + alongRow * static_cast<std::ptrdiff_t>(x);
+                const std::uint8_t* from = group.data() + std::size_t{x} * pixel;
+                for (std::uint32_t r = 0; r < groupRows; ++r, at += downColumn, from += rowPixels) {
+                    at[0] = from[0];
+                    if (pixel == 3) {
+                        at[1] = from[1];
+                        at[2] = from[2];
+                    }
                 }
             }
         }
