@@ -2,6 +2,7 @@
 
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/picture_files.h"
+#include "pictures/picture_file.h"
 #include "pictures/wallpaper.h"
 #include "pictures/wic_picture.h"
 #include "platform/core/file_lists.h"
@@ -42,10 +43,9 @@ PreviewImage loadPreviewPicture(const std::string& path, const PreviewBox& box) 
     const PictureKind kind = previewKind(path);
     if (kind == PictureKind::Unknown) throw std::runtime_error(unknownExtensionMessage(path));
     if (kind == PictureKind::System) return loadWicPreview(path, box);
-    std::vector<std::uint8_t> data;
-    if (!services().readFile(path, data)) throw std::runtime_error("Cannot open file " + path);
-    if (kind == PictureKind::Bitmap) return loadBmpPreview(data.data(), data.size());
-    return decodeJpegPreview(data.data(), data.size(), box.width, box.height);
+    PictureFile file(path);
+    if (kind == PictureKind::Bitmap) return loadBmpPreview(file, box.width, box.height);
+    return decodeJpegPreview(file, box.width, box.height);
 }
 
 std::optional<std::uint64_t> sizeInCurrentDirectory(const std::string& name) {

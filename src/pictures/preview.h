@@ -21,7 +21,8 @@ namespace pictures {
 // Reads the picture at path and decodes it for a preview box of that size, by
 // its extension: ".bmp" as a bitmap, ".jpg" and ".jpeg" as JPEG (at the
 // smallest scale that still covers the box), PNG, GIF, TIFF and the others
-// through the system's codecs. Errors carry the user's message.
+// through the system's codecs; header first and keeping only the picture at
+// the size it is shown. Errors carry the user's message.
 PreviewImage loadPreviewPicture(const std::string& path, const PreviewBox& box = kPreviewBox);
 
 // The preview box in device pixels of the window: kPreviewBox at its DPI.

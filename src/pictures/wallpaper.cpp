@@ -2,6 +2,7 @@
 
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/picture_files.h"
+#include "pictures/picture_file.h"
 #include "pictures/wic_picture.h"
 #include "platform/core/file_lists.h"
 #include "platform/services.h"
@@ -10,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace pictures {
 
@@ -74,16 +74,17 @@ namespace {
 // The JPEG branch's temporary file: the source decoded into the sink.
 std::unique_ptr<ReplacingFileSink> convertBeside(const std::string& source, const std::string& target,
                                                  bool quantizeColour) {
-    std::vector<std::uint8_t> data;
-    if (!services().readFile(source, data)) throw std::runtime_error("Cannot open file " + source);
     ConvertOptions options;
     options.quantizeColour = quantizeColour;
     // A bitmap the disk cannot take is refused at once, not after minutes of
-    // decoding; the new file is written beside the old one, so all of it must fit.
-    if (bitmapFileSize(data.data(), data.size(), options) > services().freeDiskSpace(files::exeFolder(target)))
+    // decoding; the new file is written beside the old one, so all of it must
+    // fit. Only the header is read for that.
+    PictureFile header(source);
+    if (bitmapFileSize(header, options) > services().freeDiskSpace(files::exeFolder(target)))
         throw std::runtime_error("Stream write error");
+    PictureFile file(source);
     auto sink = std::make_unique<ReplacingFileSink>(target);
-    jpegToBmp(data.data(), data.size(), *sink, options);
+    jpegToBmp(file, *sink, options);
     sink->finish();
     return sink;
 }

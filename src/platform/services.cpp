@@ -231,6 +231,29 @@ bool RealServices::windowMonitorRect(HWND window, RECT& rect) {
     return true;
 }
 
+KernelHandle RealServices::openFileForReading(const std::string& path, std::uint64_t& size) {
+    KernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER length{};
+    if (!file || !GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) return {};
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return file;
+}
+
+bool RealServices::readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 24));
+    if (!ReadFile(file, data, chunk, &read, &at)) {
+        got = 0;
+        return GetLastError() == ERROR_HANDLE_EOF;
+    }
+    got = read;
+    return true;
+}
+
 KernelHandle RealServices::createFile(const std::string& path) {
     return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -9,12 +9,14 @@
 // writing through the bitmap file's sink in pictures/wallpaper.cpp), the
 // conversion's writer thread calls writeFileAt, and services() to reach it,
 // for the pixel bands. Those calls come one at a time, on the handle the GUI
-// thread created; the GUI thread meanwhile only decodes, and makes no service
-// call until the conversion has returned, which it does after the last write.
+// thread created; the GUI thread meanwhile decodes, reading the picture with
+// readFileAt, and makes no other service call until the conversion has
+// returned, which it does after the last write.
 // The sink's first write (the file header) comes on the GUI thread, so
 // createFile and whatever precedes it stay there. Hence writeFileAt, in the
 // real services and in every replacement, must not touch windows or state
-// that belongs to the GUI thread, and no ScopedServices may be installed or
+// that belongs to the GUI thread (nor state readFileAt uses), and no
+// ScopedServices may be installed or
 // removed while a conversion runs.
 #pragma once
 
@@ -157,6 +159,13 @@ public:
     // ANSI code page text as UTF-8.
     virtual std::string fromAnsi(const std::string& ansi) = 0;
 
+    // --- files read a piece at a time ---
+    // Opens a file for reading (others may read it too) and gives its size;
+    // an empty handle when it cannot be opened.
+    virtual KernelHandle openFileForReading(const std::string& path, std::uint64_t& size) = 0;
+    // Reads up to size bytes at offset; got is 0 at the end of the file. False on failure.
+    virtual bool readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) = 0;
+
     // --- drives ---
     virtual DWORD logicalDrives() = 0;                        // bit 0 = A:
     virtual UINT driveType(const std::string& root) = 0;      // "c:\\"
@@ -208,6 +217,8 @@ public:
     std::uint64_t freeDiskSpace(const std::string& folder) override;
     bool toAnsi(const std::string& utf8, std::string& ansi) override;
     std::string fromAnsi(const std::string& ansi) override;
+    KernelHandle openFileForReading(const std::string& path, std::uint64_t& size) override;
+    bool readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) override;
     DWORD logicalDrives() override;
     UINT driveType(const std::string& root) override;
     std::string volumeLabel(const std::string& root) override;

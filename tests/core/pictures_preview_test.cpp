@@ -258,6 +258,103 @@ INSTANTIATE_TEST_SUITE_P(
                     })}),
     [](const ::testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
 
+// A file in memory that counts the bytes read from it.
+class CountingSource : public pictures::MemorySource {
+public:
+    using MemorySource::MemorySource;
+    std::size_t read(std::uint8_t* buffer, std::size_t count) override {
+        const std::size_t got = MemorySource::read(buffer, count);
+        bytesRead += got;
+        return got;
+    }
+    std::uint64_t bytesRead = 0;
+};
+
+// Pixel x of a row of a bitmap of that many bits per pixel.
+std::uint32_t pixelOf(const std::uint8_t* row, std::uint32_t x, unsigned bpp) {
+    const std::uint64_t bit = std::uint64_t{x} * bpp;
+    std::uint32_t v = 0;
+    for (unsigned b = 0; b < bpp; ++b) {
+        const std::uint64_t at = bpp >= 8 ? bit + b : bit + (bpp - 1 - b);
+        const unsigned byteBit = bpp >= 8 ? static_cast<unsigned>(at % 8) : 7 - static_cast<unsigned>(at % 8);
+        const std::uint32_t set = (row[at / 8] >> byteBit) & 1u;
+        v |= set << b;
+    }
+    return v;
+}
+
+TEST(LoadBmpPreview, ScalesRowsIntoTheBoxAsTheyAreRead) {
+    // 403 x 301 is shown 200 x 148; each shown pixel is the picture's pixel at
+    // the middle of the part it stands for, whatever the format and row order.
+    constexpr int kW = 403, kH = 301, kShownW = 200, kShownH = 148;
+    auto value = [](std::uint32_t x, std::uint32_t y, unsigned bpp) {
+        const std::uint32_t v = x * 7 + y * 131 + x * y;
+        return bpp >= 32 ? v : v & ((1u << bpp) - 1);
+    };
+    auto middle = [](std::uint32_t i, std::uint32_t count, std::uint32_t total) {
+        return static_cast<std::uint32_t>((2 * std::uint64_t{i} + 1) * total / (2 * std::uint64_t{count}));
+    };
+    struct Case {
+        unsigned bpp;
+        std::uint32_t compression;
+        bool topDown;
+    };
+    const Case cases[] = {{24, 0, false}, {24, 0, true}, {8, 0, false}, {4, 0, true},
+                          {1, 0, false},  {16, 3, false}, {32, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bpp) + (c.topDown ? " top-down" : " bottom-up"));
+        BmpFile f;
+        f.width = kW;
+        f.height = c.topDown ? -kH : kH;
+        f.bpp = c.bpp;
+        f.compression = c.compression;
+        if (c.bpp <= 8) f.afterHeader = palette(1 << c.bpp, 4);
+        if (c.compression == 3) f.afterHeader = {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+        const std::size_t stride = (std::size_t{kW} * c.bpp + 31) / 32 * 4;
+        f.bits.assign(stride * kH, 0);
+        for (std::uint32_t y = 0; y < kH; ++y) {
+            std::uint8_t* row = f.bits.data() + (c.topDown ? y : kH - 1 - y) * stride;
+            for (std::uint32_t x = 0; x < kW; ++x) {
+                const std::uint32_t v = value(x, y, c.bpp);
+                for (unsigned b = 0; b < c.bpp; ++b) {
+                    if (!((v >> b) & 1u)) continue;
+                    const std::uint64_t at = std::uint64_t{x} * c.bpp + (c.bpp >= 8 ? b : c.bpp - 1 - b);
+                    row[at / 8] |= static_cast<std::uint8_t>(1u << (c.bpp >= 8 ? at % 8 : 7 - at % 8));
+                }
+            }
+        }
+        const Bytes file = f.bytes();
+        CountingSource source(file.data(), file.size());
+        const pictures::PreviewImage p = pictures::loadBmpPreview(source, 200, 150);
+        EXPECT_EQ(p.width, kW);
+        EXPECT_EQ(p.height, kH);
+        ASSERT_EQ(p.dibWidth, kShownW);
+        ASSERT_EQ(p.dibHeight, kShownH);
+        EXPECT_EQ(get32(p.info, 4), std::uint32_t{kShownW});
+        EXPECT_EQ(get32(p.info, 8), c.topDown ? static_cast<std::uint32_t>(-kShownH) : std::uint32_t{kShownH});
+        const std::size_t shownStride = (std::size_t{kShownW} * c.bpp + 31) / 32 * 4;
+        ASSERT_EQ(p.bits.size(), shownStride * kShownH);  // only the shown picture is kept
+        EXPECT_EQ(get32(p.info, 20), p.bits.size());
+        // The info keeps the palette or the masks.
+        EXPECT_EQ(Bytes(p.info.begin() + 40, p.info.end()), f.afterHeader);
+        int wrong = 0;
+        for (std::uint32_t r = 0; r < kShownH; ++r) {
+            const std::uint8_t* row = p.bits.data() + (c.topDown ? r : kShownH - 1 - r) * shownStride;
+            for (std::uint32_t i = 0; i < kShownW; ++i)
+                if (pixelOf(row, i, c.bpp) != value(middle(i, kShownW, kW), middle(r, kShownH, kH), c.bpp)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+        // Rows that no shown row takes are passed over unread.
+        EXPECT_LT(source.bytesRead, file.size() * 2 / 3);
+    }
+    // A picture within the box comes whole, as from memory.
+    const Bytes small = rgb24().bytes();
+    pictures::MemorySource source(small.data(), small.size());
+    const pictures::PreviewImage p = pictures::loadBmpPreview(source, 200, 150);
+    EXPECT_EQ(p.bits, pictures::loadBmpPreview(small.data(), small.size()).bits);
+    EXPECT_EQ(p.info, pictures::loadBmpPreview(small.data(), small.size()).info);
+}
+
 TEST(LoadBmpPreview, RefusesTinyBuffers) {
     const std::uint8_t bm[] = {'B', 'M', 0, 0};
     EXPECT_THROW(pictures::loadBmpPreview(nullptr, 0), pictures::BitmapInvalid);

@@ -203,6 +203,23 @@ TEST_F(PicturesPreview, FailedLoadEmptiesTheBoxAndKeepsTheTexts) {
     CloseHandle(held);
 }
 
+TEST_F(PicturesPreview, OnlyTheHeaderAndTheShownRowsAreRead) {
+    // 64 MB of no JPEG: refused after the first piece read.
+    const std::string huge = pics.file("huge.jpg");
+    writeLargeFile(huge, "not a JPEG", std::int64_t{64} << 20);
+    EXPECT_EQ(refresh(huge), "JPEG error #" + std::to_string(JERR_NO_SOI));
+    EXPECT_LE(services.bytesRead, 64u * 1024);
+
+    // A bitmap of 9 MB: its header and the rows shown, no more.
+    writeFile(pics.file("big.bmp"), makeBmp(2000, 1500));
+    services.bytesRead = 0;
+    EXPECT_EQ(refresh(pics.file("big.bmp")), "");
+    EXPECT_EQ(image.width(), wintest::px(200));
+    EXPECT_EQ(image.height(), wintest::px(150));
+    EXPECT_EQ(form.text(), kTitle + "  -  big.bmp");
+    EXPECT_LE(services.bytesRead, 54u + 6000u * static_cast<unsigned>(wintest::px(150)));
+}
+
 TEST_F(PicturesPreview, NothingChangesWithoutAnExistingFile) {
     writeFile(pics.file("good.bmp"), makeBmp(120, 90));
     ASSERT_EQ(refresh(pics.file("good.bmp")), "");

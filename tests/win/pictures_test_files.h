@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,27 @@ public:
         return registryWorks ? platform::RegResult::Done : platform::RegResult::NotOpened;
     }
     std::string decimalSeparator() override { return decimal; }
+
+    // Bytes of picture files read so far.
+    std::uint64_t bytesRead = 0;
+    bool readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) override {
+        const bool ok = RealServices::readFileAt(file, offset, data, size, got);
+        bytesRead += got;
+        return ok;
+    }
 };
+
+// A file of that size whose first bytes are start and the rest zeros (sparse
+// where the file system can).
+inline void writeLargeFile(const std::string& path, const std::string& start, std::int64_t size) {
+    writeFile(path, start);
+    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    const bool ok = file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) &&
+                    SetEndOfFile(file);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!ok) throw std::runtime_error("cannot make " + path);
+}
 
 }  // namespace pictures_test

@@ -357,6 +357,14 @@ TEST_F(PicturesWallpaper, UnreadableJpegIsReportedByItsPath) {
     expectOnlyBitmapBesideExe(false);
 }
 
+TEST_F(PicturesWallpaper, AFileThatIsNoJpegIsRefusedByItsHeader) {
+    const std::string source = pics.file("huge.jpg");
+    writeLargeFile(source, "not a JPEG", std::int64_t{64} << 20);
+    EXPECT_EQ(apply(source), "JPEG error #" + std::to_string(JERR_NO_SOI));
+    EXPECT_LE(services.bytesRead, 64u * 1024);
+    EXPECT_TRUE(services.wallpapers.empty());
+}
+
 TEST_F(PicturesWallpaper, RegistryRefusalIsReportedAfterTheDesktopChanged) {
     services.registryWorks = false;
     const std::string source = pics.file("picture.bmp");

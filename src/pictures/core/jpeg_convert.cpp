@@ -191,7 +191,8 @@ void VectorSink::writeAt(std::uint64_t offset, const void* data, std::size_t siz
 }
 
 JpegInfo readJpegInfo(const std::uint8_t* data, std::size_t size) {
-    detail::Decompressor dec(data, size);
+    MemorySource file(data, size);
+    detail::Decompressor dec(file);
     dec.readHeader();
     const jpeg_decompress_struct& c = dec.info();
     JpegInfo info;
@@ -202,14 +203,24 @@ JpegInfo readJpegInfo(const std::uint8_t* data, std::size_t size) {
     return info;
 }
 
-std::uint64_t bitmapFileSize(const std::uint8_t* data, std::size_t size, const ConvertOptions& options) {
-    detail::Decompressor dec(data, size);
+std::uint64_t bitmapFileSize(ByteSource& file, const ConvertOptions& options) {
+    detail::Decompressor dec(file);
     return planLayout(dec, options).fileSize;
+}
+
+std::uint64_t bitmapFileSize(const std::uint8_t* data, std::size_t size, const ConvertOptions& options) {
+    MemorySource file(data, size);
+    return bitmapFileSize(file, options);
 }
 
 ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccessSink& sink,
                         const ConvertOptions& options) {
-    detail::Decompressor dec(data, size);
+    MemorySource file(data, size);
+    return jpegToBmp(file, sink, options);
+}
+
+ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertOptions& options) {
+    detail::Decompressor dec(file);
     jpeg_decompress_struct& c = dec.info();
     const Layout layout = planLayout(dec, options);
     const std::uint32_t width = layout.width;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
+
 namespace pictures {
 
 // A fatal error reported by libjpeg. code() is the library's message code
@@ -68,19 +70,22 @@ struct ConvertResult {
     std::uint64_t fileSize = 0;  // bytes written to the sink
 };
 
-// Decodes the JPEG in data[0, size) and writes the bitmap file to sink. The
-// bitmap holds the picture as it is seen: a photo whose Exif orientation asks
-// for a turn is written turned (its width and height swap for 5..8), without
-// holding the whole picture: one band of about 8 MiB at a time, turned and
-// written piece by piece into the file's rows on the calling thread.
+// Decodes the JPEG file and writes the bitmap file to sink, reading the file
+// front to back as it goes. The bitmap holds the picture as it is seen: a
+// photo whose Exif orientation asks for a turn is written turned (its width
+// and height swap for 5..8), without holding the whole picture: one band of
+// about 8 MiB at a time, turned and written piece by piece into the file's
+// rows on the calling thread.
 // Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
-// too big to convert, and whatever the sink throws. Nothing reaches the sink
-// before the JPEG header has been read and checked.
+// too big to convert, and whatever the file and the sink throw. Nothing
+// reaches the sink before the JPEG header has been read and checked.
+ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertOptions& options = {});
 ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccessSink& sink,
                         const ConvertOptions& options = {});
 
 // The size of the file jpegToBmp would write, from the header alone. Throws
 // JpegError and PictureTooLarge as jpegToBmp does before it writes anything.
+std::uint64_t bitmapFileSize(ByteSource& file, const ConvertOptions& options = {});
 std::uint64_t bitmapFileSize(const std::uint8_t* data, std::size_t size, const ConvertOptions& options = {});
 
 // What the JPEG header says, without decoding the picture.

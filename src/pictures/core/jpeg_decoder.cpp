@@ -24,9 +24,25 @@ const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 void initSource(j_decompress_ptr) {}
 
 boolean fillInputBuffer(j_decompress_ptr cinfo) {
-    WARNMS(cinfo, JWRN_JPEG_EOF);
-    cinfo->src->next_input_byte = kEndOfImage;
-    cinfo->src->bytes_in_buffer = sizeof kEndOfImage;
+    // cinfo->src is the first member of our StreamSource.
+    StreamSource& src = *reinterpret_cast<StreamSource*>(cinfo->src);
+    std::size_t got = 0;
+    try {
+        got = src.file->read(src.buffer.data(), src.buffer.size());
+    } catch (...) {
+        src.readError = std::current_exception();
+        ERREXIT(cinfo, JERR_FILE_READ);
+    }
+    if (got == 0) {
+        if (src.startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src.pub.next_input_byte = kEndOfImage;
+        src.pub.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
+    }
+    src.startOfFile = false;
+    src.pub.next_input_byte = src.buffer.data();
+    src.pub.bytes_in_buffer = got;
     return TRUE;
 }
 
@@ -65,27 +81,26 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t step) {
 
 }  // namespace
 
-Decompressor::Decompressor(const std::uint8_t* data, std::size_t size, std::uint64_t wholeImageCap)
-    : wholeImageCap_(wholeImageCap) {
+Decompressor::Decompressor(ByteSource& file, std::uint64_t wholeImageCap) : wholeImageCap_(wholeImageCap) {
     cinfo_.err = jpeg_std_error(&errors_.pub);
     errors_.pub.error_exit = errorExit;
     errors_.pub.emit_message = emitMessage;
     errors_.pub.output_message = outputMessage;
     try {
         run([&] { jpeg_create_decompress(&cinfo_); });
-        if (size == 0 || data == nullptr) fail(JERR_INPUT_EMPTY);
     } catch (...) {
         jpeg_destroy_decompress(&cinfo_);
         throw;
     }
-    source_.init_source = initSource;
-    source_.fill_input_buffer = fillInputBuffer;
-    source_.skip_input_data = skipInputData;
-    source_.resync_to_restart = jpeg_resync_to_restart;
-    source_.term_source = termSource;
-    source_.next_input_byte = data;
-    source_.bytes_in_buffer = size;
-    cinfo_.src = &source_;
+    source_.pub.init_source = initSource;
+    source_.pub.fill_input_buffer = fillInputBuffer;
+    source_.pub.skip_input_data = skipInputData;
+    source_.pub.resync_to_restart = jpeg_resync_to_restart;
+    source_.pub.term_source = termSource;
+    source_.pub.next_input_byte = nullptr;
+    source_.pub.bytes_in_buffer = 0;
+    source_.file = &file;
+    cinfo_.src = &source_.pub;
     progress_.progress_monitor = limitScans;
     cinfo_.progress = &progress_;
     // Belt and braces behind checkWholeImageBuffers(): libjpeg refuses (with
@@ -96,7 +111,10 @@ Decompressor::Decompressor(const std::uint8_t* data, std::size_t size, std::uint
 
 Decompressor::~Decompressor() { jpeg_destroy_decompress(&cinfo_); }
 
-void Decompressor::throwLastError() const { throw JpegError(errors_.pub.msg_code); }
+void Decompressor::throwLastError() const {
+    if (source_.readError) std::rethrow_exception(source_.readError);
+    throw JpegError(errors_.pub.msg_code);
+}
 
 void Decompressor::fail(int code) {
     run([&] { ERREXIT(&cinfo_, code); });

@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <vector>
 
 #include <jpeglib.h>
 
+#include "byte_source.h"
 #include "jpeg_convert.h"
 
 namespace pictures::detail {
@@ -28,7 +31,17 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-// Owns a jpeg_decompress_struct reading from a buffer in memory.
+// libjpeg's source manager on a ByteSource: the file comes in pieces of a
+// fixed size. A read failure is kept and thrown by Decompressor::run().
+struct StreamSource {
+    jpeg_source_mgr pub;  // must stay first: libjpeg hands us its address
+    ByteSource* file = nullptr;
+    std::vector<JOCTET> buffer = std::vector<JOCTET>(64 * 1024);
+    bool startOfFile = true;
+    std::exception_ptr readError;
+};
+
+// Owns a jpeg_decompress_struct reading from a ByteSource.
 //
 // libjpeg reports fatal errors through error_exit, which must not return.
 // Ours longjmps back into run(), which turns the error into JpegError once
@@ -37,9 +50,10 @@ struct ErrorManager {
 // destructor. Warnings are dropped.
 class Decompressor {
 public:
-    // Throws JpegError(JERR_INPUT_EMPTY) for an empty buffer. wholeImageCap:
+    // Reads nothing yet; the source must outlive the object. wholeImageCap:
     // the most the whole-picture buffers may take (checkWholeImageBuffers).
-    Decompressor(const std::uint8_t* data, std::size_t size, std::uint64_t wholeImageCap = kWholeImageBufferCap);
+    // An empty file fails with JpegError(JERR_INPUT_EMPTY) at the header.
+    explicit Decompressor(ByteSource& file, std::uint64_t wholeImageCap = kWholeImageBufferCap);
     ~Decompressor();
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
@@ -76,7 +90,7 @@ private:
     std::uint64_t wholeImageCap_;
     jpeg_decompress_struct cinfo_{};
     ErrorManager errors_{};
-    jpeg_source_mgr source_{};
+    StreamSource source_{};
     jpeg_progress_mgr progress_{};
 };
 

@@ -62,8 +62,23 @@ std::string formatSizeKb(std::uint64_t bytes, const std::string& decimalSeparato
 // ---------------------------------------------------------------------------
 // JPEG preview
 
+namespace {
+
+// The picture's pixel (or line) that stands for DIB pixel i of count when
+// outCount of them are shown as count: the one at the middle of its part.
+std::uint64_t middleSource(std::uint64_t i, std::uint64_t count, std::uint64_t outCount) {
+    return (2 * i + 1) * outCount / (2 * count);
+}
+
+}  // namespace
+
 PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int boxWidth, int boxHeight) {
-    detail::Decompressor dec(data, size, detail::kPreviewBufferCap);
+    MemorySource file(data, size);
+    return decodeJpegPreview(file, boxWidth, boxHeight);
+}
+
+PreviewImage decodeJpegPreview(ByteSource& file, int boxWidth, int boxHeight) {
+    detail::Decompressor dec(file, detail::kPreviewBufferCap);
     jpeg_decompress_struct& c = dec.info();
     dec.readHeader();
 
@@ -122,7 +137,7 @@ PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int b
     // at the middle of the part of the picture it stands for, so only one
     // output row is held at a time, however large the picture.
     auto source = [](std::uint32_t i, std::uint32_t count, std::uint32_t outCount) {
-        return static_cast<std::uint32_t>((std::uint64_t{2} * i + 1) * outCount / (std::uint64_t{2} * count));
+        return static_cast<std::uint32_t>(middleSource(i, count, outCount));
     };
     std::vector<std::uint32_t> columns(width);
     for (std::uint32_t x = 0; x < width; ++x) columns[x] = source(x, width, outWidth);
@@ -200,19 +215,85 @@ void checkRle(const std::uint8_t* p, std::size_t size, bool fourBit) {
 
 }  // namespace
 
+namespace {
+
+// Reads exactly count bytes; a file that ends first is no valid bitmap.
+void readExactly(ByteSource& file, std::uint8_t* to, std::size_t count) {
+    while (count != 0) {
+        const std::size_t got = file.read(to, count);
+        if (got == 0) invalid();
+        to += got;
+        count -= got;
+    }
+}
+
+std::uint32_t pixelAt(const std::uint8_t* row, std::uint32_t x, unsigned bpp) {
+    switch (bpp) {
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
+    case 8:
+        return row[x];
+    case 16:
+        return detail::get16(row + 2 * std::size_t{x});
+    case 24:
+        return detail::get16(row + 3 * std::size_t{x}) | (std::uint32_t{row[3 * std::size_t{x} + 2]} << 16);
+    default:
+        return detail::get32(row + 4 * std::size_t{x});
+    }
+}
+
+// Puts a pixel into a row that was all zero bits where it goes.
+void putPixel(std::uint8_t* row, std::uint32_t x, unsigned bpp, std::uint32_t value) {
+    switch (bpp) {
+    case 1:
+        row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (value << (7 - (x & 7))));
+        break;
+    case 4:
+        row[x >> 1] = static_cast<std::uint8_t>(row[x >> 1] | (value << ((x & 1) ? 0 : 4)));
+        break;
+    case 8:
+        row[x] = static_cast<std::uint8_t>(value);
+        break;
+    case 16:
+        detail::put16(row + 2 * std::size_t{x}, value);
+        break;
+    case 24:
+        detail::put16(row + 3 * std::size_t{x}, value);
+        row[3 * std::size_t{x} + 2] = static_cast<std::uint8_t>(value >> 16);
+        break;
+    default:
+        detail::put32(row + 4 * std::size_t{x}, value);
+    }
+}
+
+}  // namespace
+
 PreviewImage loadBmpPreview(const std::uint8_t* data, std::size_t size) {
+    MemorySource file(data, size);
+    return loadBmpPreview(file, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+}
+
+PreviewImage loadBmpPreview(ByteSource& file, int boxWidth, int boxHeight) {
     using detail::get16;
     using detail::get32;
     constexpr std::size_t kFile = detail::kFileHeaderSize;
-    if (data == nullptr || size < kFile + 4 || data[0] != 'B' || data[1] != 'M') invalid();
-    const std::uint64_t offBits = get32(data + 10);
-    const std::uint32_t headerSize = get32(data + kFile);
+    const std::uint64_t size = file.size();
+    // The file header and the longest info header there is.
+    std::uint8_t head[kFile + 124];
+    if (size < kFile + 4) invalid();
+    readExactly(file, head, kFile + 4);
+    if (head[0] != 'B' || head[1] != 'M') invalid();
+    const std::uint64_t offBits = get32(head + 10);
+    const std::uint32_t headerSize = get32(head + kFile);
     const bool core = headerSize == detail::kCoreHeaderSize;
     if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
         headerSize != 124)
         invalid();
     if (size < kFile + headerSize) invalid();
-    const std::uint8_t* h = data + kFile;
+    readExactly(file, head + kFile + 4, headerSize - 4);
+    const std::uint8_t* h = head + kFile;
 
     std::int64_t width, height;
     unsigned planes, bpp;
@@ -278,11 +359,15 @@ PreviewImage loadBmpPreview(const std::uint8_t* data, std::size_t size) {
         if (sizeImage > available) invalid();
         bitsBytes = sizeImage != 0 ? sizeImage : available;
         if (bitsBytes == 0) invalid();
-        checkRle(data + offBits, static_cast<std::size_t>(bitsBytes), compression == detail::kBiRle4);
     } else {
         bitsBytes = imageBytes;
         if (bitsBytes > size - offBits) invalid();
     }
+
+    // The masks and the colour table, then on to the pixels.
+    std::vector<std::uint8_t> tables(static_cast<std::size_t>(paletteEnd - kFile - headerSize));
+    readExactly(file, tables.data(), tables.size());
+    file.skip(offBits - paletteEnd);
 
     PreviewImage image;
     image.width = image.dibWidth = static_cast<int>(width);
@@ -292,9 +377,10 @@ PreviewImage loadBmpPreview(const std::uint8_t* data, std::size_t size) {
         detail::putInfoHeader(image.info.data(), static_cast<std::int32_t>(width),
                               static_cast<std::int32_t>(height), bpp, 0, 0);
         for (std::uint64_t i = 0; i < paletteEntries; ++i)
-            std::memcpy(image.info.data() + detail::kInfoHeaderSize + i * 4, data + paletteStart + i * 3, 3);
+            std::memcpy(image.info.data() + detail::kInfoHeaderSize + i * 4, tables.data() + i * 3, 3);
     } else {
-        image.info.assign(data + kFile, data + paletteEnd);
+        image.info.assign(h, h + headerSize);
+        image.info.insert(image.info.end(), tables.begin(), tables.end());
         std::uint8_t* copy = image.info.data();
         // Any colour table of a 16/24/32-bit bitmap is only a hint; it is not
         // passed on, so the header must not announce it.
@@ -311,7 +397,51 @@ PreviewImage loadBmpPreview(const std::uint8_t* data, std::size_t size) {
             }
         }
     }
-    image.bits.assign(data + offBits, data + offBits + bitsBytes);
+
+    // The size the picture is shown at, never more than its own. Compressed
+    // bitmaps (at most kMaxRleImageBytes when expanded) are left to GDI.
+    const FitSize shown = fitInBox(image.width, image.height, boxWidth, boxHeight);
+    const auto dibWidth = static_cast<std::uint32_t>(std::clamp<std::int64_t>(shown.width, 1, width));
+    const auto dibRows = static_cast<std::uint32_t>(std::clamp<std::int64_t>(shown.height, 1, rows));
+    if (rle || (dibWidth == width && dibRows == rows)) {
+        image.bits.resize(static_cast<std::size_t>(bitsBytes));
+        readExactly(file, image.bits.data(), image.bits.size());
+        if (rle) checkRle(image.bits.data(), image.bits.size(), compression == detail::kBiRle4);
+        return image;
+    }
+
+    // Rows are scaled down as they are read, in the file's own pixel format:
+    // each DIB pixel takes the picture's pixel at the middle of the part it
+    // stands for, and rows no DIB row takes are passed over unread. Only one
+    // row of the picture is held at a time.
+    const auto dibRowBytes = static_cast<std::size_t>(detail::dibStride(dibWidth, bpp));
+    image.dibWidth = static_cast<int>(dibWidth);
+    image.dibHeight = static_cast<int>(dibRows);
+    image.bits.assign(dibRowBytes * dibRows, 0);
+    detail::put32(image.info.data() + 4, dibWidth);
+    detail::put32(image.info.data() + 8, topDown ? static_cast<std::uint32_t>(-std::int64_t{dibRows}) : dibRows);
+    detail::put32(image.info.data() + 20, static_cast<std::uint32_t>(image.bits.size()));
+    std::vector<std::uint32_t> columns(dibWidth);
+    for (std::uint32_t x = 0; x < dibWidth; ++x)
+        columns[x] = static_cast<std::uint32_t>(middleSource(x, dibWidth, static_cast<std::uint64_t>(width)));
+    // DIB rows are stored in the order of the file's rows, bottom-up or
+    // top-down alike; stored DIB row j takes stored row fileRow(j) of the file.
+    const auto total = static_cast<std::uint64_t>(rows);
+    auto fileRow = [&](std::uint32_t j) {
+        return topDown ? middleSource(j, dibRows, total) : total - 1 - middleSource(dibRows - 1 - j, dibRows, total);
+    };
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
+    std::uint64_t next = 0;  // the file's next row
+    for (std::uint32_t j = 0; j < dibRows;) {
+        const std::uint64_t wanted = fileRow(j);
+        file.skip((wanted - next) * stride);
+        readExactly(file, row.data(), row.size());
+        next = wanted + 1;
+        std::uint8_t* first = image.bits.data() + std::size_t{j} * dibRowBytes;
+        for (std::uint32_t x = 0; x < dibWidth; ++x) putPixel(first, x, bpp, pixelAt(row.data(), columns[x], bpp));
+        for (++j; j < dibRows && fileRow(j) == wanted; ++j)
+            std::memcpy(image.bits.data() + std::size_t{j} * dibRowBytes, first, dibRowBytes);
+    }
     return image;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
+
 namespace pictures {
 
 // A bitmap file that cannot be shown. Its text is "Bitmap image is not valid".
@@ -31,11 +33,16 @@ struct PreviewImage {
 // turned by its Exif orientation, width and height included. Throws JpegError
 // like jpegToBmp(), and PictureTooLarge before decoding when the picture's
 // whole-picture buffers (a progressive file's coefficients) need over 256 MiB.
+PreviewImage decodeJpegPreview(ByteSource& file, int boxWidth = 200, int boxHeight = 150);
 PreviewImage decodeJpegPreview(const std::uint8_t* data, std::size_t size, int boxWidth = 200,
                                int boxHeight = 150);
 
 // Checks a Windows bitmap file and returns its header and pixels as GDI takes
-// them. Throws BitmapInvalid for anything it would not draw safely.
+// them, scaled down as they are read to the size the picture is shown at in a
+// boxWidth x boxHeight box (in the file's own pixel format; compressed bitmaps
+// whole). Throws BitmapInvalid for anything it would not draw safely.
+PreviewImage loadBmpPreview(ByteSource& file, int boxWidth, int boxHeight);
+// The same for a file in memory, at its full size.
 PreviewImage loadBmpPreview(const std::uint8_t* data, std::size_t size);
 
 // The preview box in the window's client area: 200 x 150 at 283, 9 at 96 dpi.
