@@ -155,6 +155,16 @@ TEST(PictureOrientation, FromTheFilesHeader) {
     EXPECT_EQ(of("tall.JPEG", support::makeJpeg(30, 40, 1)), P);
     EXPECT_EQ(of("square.jpe", support::makeJpeg(32, 32)), L);
     EXPECT_EQ(of("cut.jpg", support::makeJpeg(30, 40), 20), U) << "the frame header is not in the bytes read";
+    auto photo = [](int width, int height, int orientation) {
+        const std::string plain = support::makeJpeg(width, height);
+        const support::Bytes turned = support::withApp1(support::Bytes(plain.begin(), plain.end()),
+                                                        support::exifPayload(orientation));
+        return std::string(turned.begin(), turned.end());
+    };
+    EXPECT_EQ(of("phone.jpg", photo(40, 30, 6)), P) << "stored on its side, seen upright";
+    EXPECT_EQ(of("phone8.jpg", photo(40, 30, 8)), P);
+    EXPECT_EQ(of("upside-down.jpg", photo(40, 30, 3)), L) << "a half turn keeps the sides";
+    EXPECT_EQ(of("tall-turned.jpg", photo(30, 40, 5)), L);
     EXPECT_EQ(of("wide.bmp", bmp(8, 4)), L);
     EXPECT_EQ(of("TALL.BMP", bmp(4, 8)), P);
     EXPECT_EQ(of("top-down.bmp", bmp(4, -8)), P);

@@ -200,6 +200,7 @@ JpegInfo readJpegInfo(const std::uint8_t* data, std::size_t size) {
     info.height = c.image_height;
     info.components = c.num_components;
     info.multiScan = c.progressive_mode || c.comps_in_scan < c.num_components;
+    info.orientation = dec.orientation();
     return info;
 }
 

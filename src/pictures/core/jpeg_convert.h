@@ -94,6 +94,7 @@ struct JpegInfo {
     std::uint32_t height = 0;
     int components = 0;
     bool multiScan = false;  // progressive or non-interleaved
+    int orientation = 1;     // the Exif orientation (exif.h); width and height are as stored
 };
 
 // Reads the header only. Throws JpegError.

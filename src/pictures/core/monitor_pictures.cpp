@@ -1,6 +1,7 @@
 #include "monitor_pictures.h"
 
 #include "bmp_layout.h"
+#include "exif.h"
 #include "jpeg_convert.h"
 #include "picture_files.h"
 #include "rotation.h"
@@ -28,7 +29,10 @@ Orientation pictureOrientation(const std::string& path, const std::uint8_t* head
     }
     try {
         const JpegInfo info = readJpegInfo(head, size);
-        return orientationOf(static_cast<long>(info.width), static_cast<long>(info.height));
+        // A photo stored on its side is shown turned: as it is seen.
+        const bool turned = swapsSides(info.orientation);
+        return orientationOf(static_cast<long>(turned ? info.height : info.width),
+                             static_cast<long>(turned ? info.width : info.height));
     } catch (const std::exception&) {
         return Orientation::Unknown;  // not a JPEG, or its frame header lies further in
     }
