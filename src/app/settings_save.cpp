@@ -18,6 +18,7 @@ settings::Options shownOptions(const TForm1& form) {
     shown.sec = settings::WholeNumber::of(form.RxSpin_Sec.value());
     shown.fpath = form.DLBox.folder();
     shown.selected = form.FLBox.itemIndex();
+    if (shown.selected >= 0 && shown.selected < form.FLBox.count()) shown.selectedName = form.FLBox.item(shown.selected);
     return shown;
 }
 
