@@ -19,6 +19,7 @@ settings::Options shownOptions(const TForm1& form) {
     shown.sec = settings::WholeNumber::of(form.RxSpin_Sec.value());
     shown.fpath = form.DLBox.folder();
     shown.selected = form.FLBox.itemIndex();
+    if (shown.selected >= 0 && shown.selected < form.FLBox.count()) shown.selectedName = form.FLBox.item(shown.selected);
     shown.different = form.N_Monitors.checked;
     return shown;
 }

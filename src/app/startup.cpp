@@ -9,6 +9,7 @@
 #include "settings/ini_file.h"
 
 #include <exception>
+#include <vector>
 
 std::string ExePath;
 std::unique_ptr<settings::IniFile> IniFile;
@@ -30,6 +31,8 @@ void TForm1::FormCreate(ui::Component*) {
     auto take = [&contents](const char* key) {
         if (contents.readable()) TakenSettings.take(key);
     };
+    for (const settings::OptionKey& key : settings::optionKeys())
+        if (contents.readable() && !contents.holds(key.section, key.name)) TakenSettings.missing(key.name);
     struct RecordEnd {
         const TForm1& form;
         ~RecordEnd() { TakenSettings.ended(shownOptions(form)); }
@@ -52,10 +55,14 @@ void TForm1::FormCreate(ui::Component*) {
         take("min"), RxSpin_Min.setValue(stored.min.value());
         take("sec"), RxSpin_Sec.setValue(stored.sec.value());
 
-        // 6, 7: the stored folder and selection; a folder that cannot be
-        // entered stays stored, and its selection with it.
+        // 6, 7: the stored folder and selection (the stored name, while the
+        // list holds it, wins over the index); a folder that cannot be entered
+        // stays stored, and its selection with it.
         DLBox.setFolderText(stored.fpath), take("fpath");
-        FLBox.setItemIndex(stored.selected), take("Selected");
+        std::vector<std::string> names;
+        for (int i = 0; i < FLBox.count(); ++i) names.push_back(FLBox.item(i));
+        FLBox.setItemIndex(settings::storedSelection(names, stored.selected, stored.selectedName));
+        take("Selected"), take("SelectedName");
     }
 
     // 8: a hidden start.

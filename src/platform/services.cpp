@@ -279,6 +279,36 @@ bool RealServices::closeFile(KernelHandle file) {
     return file.close();
 }
 
+bool RealServices::fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) {
+    const KernelHandle file(CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return false;
+    DWORD n = GetFinalPathNameByHandleW(file.get(), nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return false;
+    std::wstring buffer(n, L'\0');
+    n = GetFinalPathNameByHandleW(file.get(), buffer.data(), n, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= buffer.size()) return false;
+    buffer.resize(n);
+    std::string resolved = narrow(buffer);
+    if (resolved.rfind("\\\\?\\UNC\\", 0) == 0) resolved = "\\\\" + resolved.substr(8);
+    else if (resolved.rfind("\\\\?\\", 0) == 0) resolved = resolved.substr(4);
+    finalPath = resolved;
+    names = info.nNumberOfLinks;
+    return true;
+}
+
+KernelHandle RealServices::openFileForWriting(const std::string& path) {
+    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool RealServices::setFileSize(HANDLE file, std::uint64_t size) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(size);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
 bool RealServices::replaceFile(const std::string& from, const std::string& to) {
     return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
            FALSE;

@@ -146,6 +146,15 @@ public:
     virtual bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) = 0;
     // Closes the file; false when the system reports a failure.
     virtual bool closeFile(KernelHandle file) = 0;
+    // Where an existing file really is: its path with every link on the way
+    // resolved (a symbolic link's target), and how many names it has (more
+    // than one for a file with hard links). False when it cannot be opened.
+    virtual bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) = 0;
+    // Opens an existing file for writing, keeping its contents; the caller owns
+    // it. An empty handle on failure.
+    virtual KernelHandle openFileForWriting(const std::string& path) = 0;
+    // Cuts the file (or lengthens it) to size bytes.
+    virtual bool setFileSize(HANDLE file, std::uint64_t size) = 0;
     // MoveFileEx with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: the destination is
     // replaced whole or not at all.
     virtual bool replaceFile(const std::string& from, const std::string& to) = 0;
@@ -211,6 +220,9 @@ public:
     KernelHandle createFile(const std::string& path) override;
     bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override;
     bool closeFile(KernelHandle file) override;
+    bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) override;
+    KernelHandle openFileForWriting(const std::string& path) override;
+    bool setFileSize(HANDLE file, std::uint64_t size) override;
     bool replaceFile(const std::string& from, const std::string& to) override;
     bool deleteFile(const std::string& path) override;
     bool flushFile(HANDLE file) override;

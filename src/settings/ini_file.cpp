@@ -27,12 +27,17 @@ public:
 
     bool opened() const { return created_; }
 
-    // Writes, flushes and closes; then moves the file over target.
-    bool commit(const std::string& bytes, DWORD attributes, const std::string& target) {
+    // Writes, flushes and closes.
+    bool write(const std::string& bytes) {
         platform::Services& sys = platform::services();
-        if (!sys.writeFileAt(handle_.get(), 0, bytes.data(), bytes.size()) || !sys.flushFile(handle_.get()) || !close())
-            return false;
-        if (attributes != FILE_ATTRIBUTE_NORMAL) sys.setFileAttributes(path_, attributes);
+        return sys.writeFileAt(handle_.get(), 0, bytes.data(), bytes.size()) && sys.flushFile(handle_.get()) &&
+               close();
+    }
+
+    // Writes; then moves the file over target.
+    bool commit(const std::string& bytes, DWORD attributes, const std::string& target) {
+        if (!write(bytes)) return false;
+        if (attributes != FILE_ATTRIBUTE_NORMAL) platform::services().setFileAttributes(path_, attributes);
         moved_ = platform::moveOverFile(path_, target);
         return moved_;
     }
@@ -49,6 +54,23 @@ private:
     bool moved_ = false;
 };
 
+// Writes bytes over the file's contents in place, for a file that has other
+// names (hard links) which a replacement would part from it. When a step
+// fails, the old contents are put back as far as they can be.
+bool writeInPlace(const std::string& path, const std::string& bytes, const std::vector<std::uint8_t>& old) {
+    platform::Services& sys = platform::services();
+    platform::KernelHandle file = sys.openFileForWriting(path);
+    if (!file) return false;
+    auto put = [&](const void* data, std::size_t size) {
+        return sys.writeFileAt(file.get(), 0, data, size) && sys.setFileSize(file.get(), size) &&
+               sys.flushFile(file.get());
+    };
+    if (put(bytes.data(), bytes.size())) return sys.closeFile(std::move(file));
+    put(old.data(), old.size());
+    sys.closeFile(std::move(file));
+    return false;
+}
+
 }  // namespace
 
 IniFile::Contents IniFile::read() const {
@@ -63,6 +85,10 @@ IniFile::Contents IniFile::read() const {
     const ProfileText profile = decodeProfile(std::string(bytes.begin(), bytes.end()));
     contents.text_ = profile.encoding == ProfileEncoding::Ansi ? sys.fromAnsi(profile.text) : profile.text;
     return contents;
+}
+
+bool IniFile::Contents::holds(const std::string& section, const std::string& key) const {
+    return findProfileValue(text_, section, key).has_value();
 }
 
 std::string IniFile::Contents::value(const std::string& section, const std::string& key,
@@ -103,12 +129,24 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
         throw unable;  // a line break in a value (a folder name under Wine) would break the file
     }
 
-    TemporaryFile temp(path_ + ".tmp");
+    // The settings file may be a link: a symbolic link's target is replaced
+    // (the link stays), and a file with hard links is written in place, once
+    // the same bytes have gone to a temporary file beside it whole.
+    std::string target = path_;
+    DWORD names = 1;
+    if (attributes != INVALID_FILE_ATTRIBUTES) sys.fileIdentity(path_, target, names);
+    const std::string bytes = encodeProfile(profile);
+    TemporaryFile temp(target + ".tmp");
+    if (names > 1) {
+        if ((attributes & FILE_ATTRIBUTE_READONLY) || !temp.opened() || !temp.write(bytes) ||
+            !writeInPlace(target, bytes, old))
+            throw unable;
+        return;
+    }
     const DWORD keep = attributes == INVALID_FILE_ATTRIBUTES
                            ? FILE_ATTRIBUTE_NORMAL
                            : attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    if (!temp.opened() || !temp.commit(encodeProfile(profile), keep ? keep : FILE_ATTRIBUTE_NORMAL, path_))
-        throw unable;
+    if (!temp.opened() || !temp.commit(bytes, keep ? keep : FILE_ATTRIBUTE_NORMAL, target)) throw unable;
 }
 
 }  // namespace settings

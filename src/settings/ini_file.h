@@ -25,6 +25,8 @@ public:
         // file, the section or the key is missing. A key present with an empty
         // value reads as the empty text.
         std::string value(const std::string& section, const std::string& key, const std::string& def) const;
+        // Whether the file holds the key with a value.
+        bool holds(const std::string& section, const std::string& key) const;
         // False when the file exists but could not be read: every value is then its default.
         bool readable() const { return readable_; }
 
@@ -42,6 +44,9 @@ public:
     // "Unable to write to <path>" and leaves the old file as it was.
     // The file stays in the ANSI code page while every value fits it, and is
     // written as UTF-16 (which the profile reader reads) once one does not.
+    // A settings file that is a symbolic link has its target replaced; one
+    // with hard links is written in place, after the same bytes have been
+    // written whole to the temporary file.
     void writeSections(const std::vector<SectionEntries>& sections) const;
 
 private:

@@ -43,6 +43,7 @@ TEST(SettingsOptions, EveryKeyComesBackAsItWasWritten) {
     all.sec = settings::WholeNumber::of(5);
     all.fpath = "D:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE\\a = b";
     all.selected = 2147483647;
+    all.selectedName = "\xD0\xB0 b.jpg";
     const Options back = readBack(written(all));
     EXPECT_EQ(texts(back), texts(all));
 
@@ -64,14 +65,14 @@ TEST(SettingsOptions, EveryKeyComesBackAsItWasWritten) {
     }
 }
 
-TEST(SettingsOptions, TheTableWritesTheTenKeysInTheirOrder) {
+TEST(SettingsOptions, TheTableWritesTheTenKeysInTheirOrderThenTheSelectedName) {
     const auto sections = settings::entriesOf(Options{});
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[0].section, "Option");
     EXPECT_EQ(sections[0].entries,
               (settings::ProfileEntries{{"autorun", "0"}, {"change", "0"}, {"changetime", "0"}, {"random", "0"},
                                         {"hide", "0"}, {"close", "0"}, {"min", "20"}, {"sec", "60"}, {"fpath", ""},
-                                        {"Selected", "-1"}}));
+                                        {"Selected", "-1"}, {"SelectedName", ""}}));
     EXPECT_EQ(sections[1].section, "Monitors");
     EXPECT_EQ(sections[1].entries, (settings::ProfileEntries{{"different", "0"}}));
 }
@@ -100,7 +101,7 @@ TEST(SettingsOptions, TheMonitorsSwitchReachesAFileOnlyOnceItIsOnOrStored) {
             return c.stored && section == "Monitors" && key == "different" ? std::string(c.stored) : def;
         });
         ASSERT_FALSE(sections.empty());
-        EXPECT_EQ(sections[0].entries.size(), 10u);  // the ten keys are always written
+        EXPECT_EQ(sections[0].entries.size(), 11u);  // the keys of Option are always written
         const bool written = sections.size() == 2 && sections[1].section == "Monitors" &&
                              sections[1].entries == settings::ProfileEntries{{"different", c.on ? "1" : "0"}};
         EXPECT_EQ(written, c.written);
@@ -158,9 +159,10 @@ TEST(SettingsOptions, KeysNoControlTookKeepTheirStoredTextUntilTheirControlChang
         std::vector<std::string> taken;
         void (*change)(Options&);
         std::vector<std::string> saved;
+        std::vector<std::string> missing = {};
     };
-    const std::vector<std::string> ten = {"autorun", "change", "changetime", "random", "hide",
-                                          "close",   "min",    "sec",        "fpath",  "Selected"};
+    const std::vector<std::string> ten = {"autorun", "change", "changetime", "random",   "hide",        "close",
+                                          "min",     "sec",    "fpath",      "Selected", "SelectedName"};
     std::vector<std::string> all = ten;
     all.push_back("different");
     const Case cases[] = {
@@ -181,11 +183,21 @@ TEST(SettingsOptions, KeysNoControlTookKeepTheirStoredTextUntilTheirControlChang
         {"an unreadable file: only what the user changed", {}, [](Options& o) { o.random = true; }, {"random"}},
         {"changed and changed back counts as unchanged", {},
          [](Options& o) { o.hide = !o.hide, o.hide = !o.hide; }, {}},
+        {"a key the file lacks is written from its control",
+         {"autorun", "change", "changetime", "random", "hide", "close", "min"}, [](Options&) {},
+         {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"}, {"sec"}},
+        {"unless its group is kept: an older file without the name",
+         {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"}, [](Options&) {},
+         {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"}, {"SelectedName"}},
+        {"a group the file lacks whole is written",
+         {"autorun", "change", "changetime", "random", "hide", "close", "min", "sec"}, [](Options&) {}, ten,
+         {"fpath", "Selected", "SelectedName"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings::TakenKeys taken;
         for (const std::string& key : c.taken) taken.take(key);
+        for (const std::string& key : c.missing) taken.missing(key);
         taken.ended(atEnd);
         Options now = atEnd;
         c.change(now);
@@ -194,6 +206,25 @@ TEST(SettingsOptions, KeysNoControlTookKeepTheirStoredTextUntilTheirControlChang
     // Before any start-up has ended, everything is written.
     EXPECT_EQ(namesSaved(settings::TakenKeys().toSave(atEnd)), all);
     EXPECT_THROW(settings::TakenKeys().take("nokey"), std::logic_error);
+}
+
+TEST(SettingsOptions, AStoredNameStillInTheListWinsOverTheIndex) {
+    const std::vector<std::string> names = {"a.jpg", "b.jpeg", "b.jpeg", "c.bmp"};
+    struct Case {
+        int index;
+        const char* name;
+        int selected;
+    };
+    const Case cases[] = {
+        {1, "", 1},          // no name stored: the index, as an older file has it
+        {0, "c.bmp", 3},     // a picture added ahead of the stored one
+        {2, "b.jpeg", 2},    // the index already names it (a name listed twice)
+        {0, "b.jpeg", 1},    // else its first entry
+        {1, "gone.jpg", 1},  // a name no longer listed: the index
+        {-1, "gone.jpg", -1},
+        {7, "C.BMP", 7},     // names as the list spells them
+    };
+    for (const Case& c : cases) EXPECT_EQ(settings::storedSelection(names, c.index, c.name), c.selected) << c.name;
 }
 
 }  // namespace

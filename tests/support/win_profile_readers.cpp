@@ -93,28 +93,37 @@ std::string utf16(const std::string& utf8, bool bigEndian) {
 
 std::vector<ReaderDifference> compareProfileReaders(const std::string& bytes, const std::string& folder) {
     static unsigned counter = 0;
-    const std::string file = folder + "reader" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++counter) + ".ini";
-    {
+    auto put = [&](const std::string& contents) {
+        const std::string file = folder + "reader" + std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(++counter) + ".ini";
         std::ofstream out(platform::widen(file).c_str(), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        return file;
+    };
+    // A UTF-16 file of an odd length: the system's reader makes a last unit of
+    // the odd byte and a byte past what it read (another one at every run); ours
+    // drops the odd byte. The system is asked about the file without it.
+    const bool utf16 = bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0);
+    const std::string ourFile = put(bytes);
+    const std::string systemFile = utf16 && bytes.size() % 2 ? put(bytes.substr(0, bytes.size() - 1)) : ourFile;
+
     std::set<std::string> sections = {"Option", "option", "OPTION"}, keys;
     for (const settings::OptionKey& key : settings::optionKeys()) keys.insert(key.name);
     keys.insert("MIN");
     namesIn(bytes, sections, keys);
 
-    const settings::IniFile::Contents ours = settings::IniFile(file).read();
+    const settings::IniFile::Contents ours = settings::IniFile(ourFile).read();
     std::vector<ReaderDifference> differences;
     for (const std::string& section : sections) {
         for (const std::string& key : keys) {
             // Values reach the program's windows as UTF-16, as the system's answers do.
             const std::string ourAnswer = platform::narrow(platform::widen(ours.value(section, key, kMissing)));
-            ReaderDifference d{section, key, ourAnswer, systemAnswer(file, section, key)};
+            ReaderDifference d{section, key, ourAnswer, systemAnswer(systemFile, section, key)};
             if (d.ours != d.system) differences.push_back(d);
         }
     }
-    DeleteFileW(platform::widen(file).c_str());
+    DeleteFileW(platform::widen(ourFile).c_str());
+    DeleteFileW(platform::widen(systemFile).c_str());
     return differences;
 }
 

@@ -16,7 +16,9 @@ struct ReaderDifference {
 // Writes bytes as a file in folder (a new name each time, so no reader can
 // answer from what it kept of an earlier file), asks both readers for every
 // key of the settings and every ASCII name the file holds, in section Option
-// and every section the file names, and returns where they differ.
+// and every section the file names, and returns where they differ. A UTF-16
+// file of an odd length is given to the system without its odd last byte,
+// which it would read together with a byte past the file's end.
 std::vector<ReaderDifference> compareProfileReaders(const std::string& bytes, const std::string& folder);
 
 // A settings file of lines made from the pieces that matter to a reader:

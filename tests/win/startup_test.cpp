@@ -1,5 +1,6 @@
 // The start-up routine, the save, apply and close, in process: stored settings
 // texts in, control states out, and back into the file.
+#include "support/picture_files.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
 
@@ -65,6 +66,13 @@ public:
         if (failAt == Step::Replace) return false;
         return WatchingServices::replaceFile(from, to);
     }
+    // Stands for a settings file that is a symbolic link to linkTarget (Wine
+    // cannot make one).
+    bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) override {
+        if (!WatchingServices::fileIdentity(path, finalPath, names)) return false;
+        if (!linkTarget.empty() && path == linkOf) finalPath = linkTarget;
+        return true;
+    }
     // Stands for a code page without Cyrillic letters.
     bool toAnsi(const std::string& utf8, std::string& ansi) override {
         if (ansiLacksCyrillic && utf8.find("\xD0") != std::string::npos) return false;
@@ -72,6 +80,7 @@ public:
     }
     Step failAt = Step::None;
     bool ansiLacksCyrillic = false;
+    std::string linkOf, linkTarget;
 };
 
 class Startup : public ::testing::Test {
@@ -220,7 +229,7 @@ TEST_F(Startup, SaveWritesTheTenKeysInOrder) {
     const std::string folder = f.DLBox.folder();
     EXPECT_EQ(readAll(ini()),
               "[Option]\r\nautorun=1\r\nchange=0\r\nchangetime=0\r\nrandom=1\r\nhide=0\r\nclose=0\r\n"
-              "min=45\r\nsec=60\r\nfpath=" + folder + "\r\nSelected=-1\r\n");
+              "min=45\r\nsec=60\r\nfpath=" + folder + "\r\nSelected=-1\r\nSelectedName=\r\n");
     // Then the autorun entry, into the machine's existing Run key.
     EXPECT_EQ(services_.machine.calls,
               std::vector<std::string>{"write \"" + folder_.path() + "murvane.exe\" open flush"});
@@ -322,7 +331,7 @@ TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
     f.Pan_SaveClick(&f);
     const std::string saved = readAll(ini());
     EXPECT_EQ(saved.rfind("; other program\r\n[Option]\r\nmin=44\r\nautorun=1\r\n", 0), 0u) << saved;
-    EXPECT_NE(saved.find("Selected=-1\r\n\r\n[Theirs]\r\nkey=value\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Selected=-1\r\nSelectedName=\r\n\r\n[Theirs]\r\nkey=value\r\n"), std::string::npos) << saved;
     EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -507,6 +516,77 @@ TEST_F(Startup, SettingsThatWereNeverReadAreNeverOverwritten) {
     f.Pan_SaveClick(&f);
     EXPECT_EQ(stored("fpath"), pictures);
     EXPECT_EQ(stored("Selected"), "-1");
+}
+
+TEST_F(Startup, TheStoredSelectionFindsItsPictureByName) {
+    const std::string pictures = folder_.path() + "pics";
+    ASSERT_TRUE(CreateDirectoryW(platform::widen(pictures).c_str(), nullptr));
+    for (const char* name : {"a.bmp", "c.bmp", "d.bmp"}) writeAll(pictures + "\\" + name, support::makeBmp(2, 2));
+    const std::string head = "[Option]\r\nfpath=" + pictures + "\r\n";
+    struct Case {
+        const char* name;
+        std::string stored;
+        int selected;
+    };
+    const Case cases[] = {
+        {"an older file without the name reads the index", "Selected=1\r\n", 1},
+        {"the name wins over the index", "Selected=0\r\nSelectedName=d.bmp\r\n", 2},
+        {"a name no longer listed leaves the index", "Selected=1\r\nSelectedName=b.bmp\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& f = start(head + c.stored);
+        EXPECT_EQ(f.FLBox.itemIndex(), c.selected);
+        form_.reset();
+    }
+    // A picture added ahead of the stored one: the save stored its name.
+    TForm1& f = start(head + "Selected=1\r\n");
+    f.Pan_SaveClick(&f);
+    EXPECT_EQ(services_.profileRead(ini(), "Option", "SelectedName", ""), "c.bmp");
+    form_.reset();
+    writeAll(pictures + "\\b.bmp", support::makeBmp(2, 2));
+    TForm1& again = start();
+    EXPECT_EQ(again.FLBox.item(again.FLBox.itemIndex()), "c.bmp");
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Startup, ASettingsFileWithHardLinksIsWrittenInPlace) {
+    const std::string elsewhere = folder_.path() + "elsewhere.ini";
+    writeAll(elsewhere, "; kept elsewhere\r\n[Option]\r\nmin=5\r\n");
+    ASSERT_TRUE(CreateHardLinkW(platform::widen(ini()).c_str(), platform::widen(elsewhere).c_str(), nullptr));
+    TForm1& f = start();
+    EXPECT_EQ(f.RxSpin_Min.value(), 5);
+    f.RxSpin_Min.setValue(44);
+    f.Pan_SaveClick(&f);
+    // Both names still show one file, which holds the save.
+    const std::string saved = readAll(elsewhere);
+    EXPECT_EQ(saved.rfind("; kept elsewhere\r\n[Option]\r\nmin=44\r\n", 0), 0u) << saved;
+    EXPECT_EQ(readAll(ini()), saved);
+    std::string finalPath;
+    DWORD names = 0;
+    ASSERT_TRUE(services_.fileIdentity(ini(), finalPath, names));
+    EXPECT_EQ(names, 2u);
+    EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A write that fails leaves the file as it was.
+    services_.failAt = StartupServices::Step::Write;
+    f.RxSpin_Min.setValue(55);
+    EXPECT_THROW(f.Pan_SaveClick(&f), std::runtime_error);
+    EXPECT_EQ(readAll(elsewhere), saved);
+}
+
+TEST_F(Startup, ASettingsFileThatIsASymbolicLinkHasItsTargetReplaced) {
+    const std::string target = folder_.path() + "target.ini";
+    writeAll(target, "[Option]\r\nmin=5\r\n");
+    writeAll(ini(), "[Option]\r\nmin=5\r\n");  // what reading through the link gives
+    services_.linkOf = ini();
+    services_.linkTarget = target;
+    TForm1& f = start();
+    f.RxSpin_Min.setValue(44);
+    f.Pan_SaveClick(&f);
+    EXPECT_NE(readAll(target).find("min=44\r\n"), std::string::npos);
+    EXPECT_EQ(readAll(ini()), "[Option]\r\nmin=5\r\n");  // the link itself is not replaced
+    EXPECT_EQ(GetFileAttributesW(platform::widen(target + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(Startup, AFileThatCannotBeReadKeepsEveryKeyTheUserDidNotChange) {

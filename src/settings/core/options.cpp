@@ -45,6 +45,8 @@ const std::vector<OptionKey>& optionKeys() {
         {kSection, "Selected", "-1", "fpath",
          [](Options& o, const std::string& t) { o.selected = integerOr(t, -1); },
          [](const Options& o) { return integerText(o.selected); }},
+        {kSection, "SelectedName", "", "fpath", [](Options& o, const std::string& t) { o.selectedName = t; },
+         [](const Options& o) { return o.selectedName; }},
         {kMonitorsSection, "different", "0", nullptr, readSwitch<&Options::different>,
          writeSwitch<&Options::different>, true},
     };
@@ -62,6 +64,14 @@ Options readOptions(const StoredText& stored, const std::string& currentDirector
     for (const OptionKey& key : optionKeys())
         key.read(options, stored(key.section, key.name, key.defaultText ? key.defaultText : currentDirectory));
     return options;
+}
+
+std::int32_t storedSelection(const std::vector<std::string>& names, std::int32_t index, const std::string& name) {
+    if (name.empty()) return index;
+    if (index >= 0 && static_cast<std::size_t>(index) < names.size() && names[static_cast<std::size_t>(index)] == name)
+        return index;
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? index : static_cast<std::int32_t>(found - names.begin());
 }
 
 std::vector<SectionEntries> entriesOf(const Options& options) {
@@ -94,6 +104,11 @@ void TakenKeys::take(const std::string& key) {
     taken_.push_back(key);
 }
 
+void TakenKeys::missing(const std::string& key) {
+    if (!findOptionKey(key)) throw std::logic_error("no settings key " + key);
+    missing_.push_back(key);
+}
+
 void TakenKeys::ended(const Options& shown) {
     atEnd_ = entriesOf(shown);
     ended_ = true;
@@ -109,16 +124,21 @@ std::vector<SectionEntries> TakenKeys::toSave(const Options& shown) const {
         return std::string();
     };
     auto group = [](const OptionKey& key) { return std::string(key.follows ? key.follows : key.name); };
-    auto untouched = [&](const OptionKey& key) {
-        return std::find(taken_.begin(), taken_.end(), key.name) == taken_.end() &&
-               textAt(sections, key) == textAt(atEnd_, key);
+    auto listed = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
     };
-    auto kept = [&](const std::string& name) {
-        const OptionKey& key = *findOptionKey(name);
-        for (const OptionKey& other : optionKeys())
-            if (group(other) == group(key) && !untouched(other)) return false;
-        return true;
+    // A group is written when a control took or changed one of its keys, or
+    // when the file holds none of them.
+    auto written = [&](const OptionKey& key) {
+        bool noneStored = true;
+        for (const OptionKey& other : optionKeys()) {
+            if (group(other) != group(key)) continue;
+            if (listed(taken_, other.name) || textAt(sections, other) != textAt(atEnd_, other)) return true;
+            noneStored = noneStored && listed(missing_, other.name);
+        }
+        return noneStored;
     };
+    auto kept = [&](const std::string& name) { return !written(*findOptionKey(name)); };
     for (auto& [section, entries] : sections)
         entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const auto& e) { return kept(e.first); }),
                       entries.end());

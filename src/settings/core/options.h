@@ -38,6 +38,7 @@ struct Options {
     WholeNumber sec{"60"};
     std::string fpath;  // read: the current directory when missing
     std::int32_t selected = -1;
+    std::string selectedName;  // the selected file's name; empty: none stored
     bool different = false;  // [Monitors]
 };
 
@@ -72,6 +73,11 @@ using StoredText =
 // The record as the settings file holds it; currentDirectory is fpath's default.
 Options readOptions(const StoredText& stored, const std::string& currentDirectory);
 
+// The entry of a list of names that a stored selection names: the stored
+// index when its entry has the stored name or no name is stored; otherwise
+// the first entry of that name; the index when no entry has it.
+std::int32_t storedSelection(const std::vector<std::string>& names, std::int32_t index, const std::string& name);
+
 // The keys of one section with their texts, in writing order.
 struct SectionEntries {
     std::string section;
@@ -88,12 +94,15 @@ void leaveOutUnchanged(std::vector<SectionEntries>& sections, const StoredText& 
 // text no control took (the start-up was abandoned before it, its folder could
 // not be entered, the file could not be read) keeps that text at a save while
 // its control still shows what it showed when the start-up ended. A key and
-// the keys that follow it are kept or written together.
+// the keys that follow it are kept or written together; keys the file does
+// not hold are written unless the others of their group are kept.
 class TakenKeys {
 public:
     // The key's control has taken its stored value, or tried to and shows its
     // own instead (a bad number, replaced at the next save).
     void take(const std::string& key);
+    // The file does not hold the key: it has no stored text of its own.
+    void missing(const std::string& key);
     // What the controls showed when the start-up ended or was abandoned.
     void ended(const Options& shown);
     // The entries a save writes for what the controls show now: every key but
@@ -102,6 +111,7 @@ public:
 
 private:
     std::vector<std::string> taken_;
+    std::vector<std::string> missing_;
     std::vector<SectionEntries> atEnd_;
     bool ended_ = false;
 };
