@@ -5,6 +5,7 @@
 #include "pictures/picture_file.h"
 #include "platform/core/file_lists.h"
 #include "platform/services.h"
+#include "platform/ui/busy.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -81,8 +82,11 @@ std::string exePath() { return files::exeFolder(services().exeFileName()); }
 std::string wallpaperBmpPath() { return exePath() + "murvane.bmp"; }
 
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour) {
+    // A picture that takes long shows the wait cursor and keeps the windows drawn.
+    ui::BusyWork busy;
     ConvertOptions options;
     options.quantizeColour = quantizeColour;
+    options.onProgress = [&busy] { busy.tick(); };
     // A bitmap the disk cannot take is refused at once, not after minutes of
     // decoding; the new file is written beside the old one, so all of it must
     // fit. Only the header is read for that.
