@@ -6,6 +6,7 @@
 #include "pictures/wic_picture.h"
 #include "platform/core/file_lists.h"
 #include "platform/services.h"
+#include "platform/ui/busy.h"
 
 #include <cstdint>
 #include <memory>
@@ -74,8 +75,11 @@ namespace {
 // The JPEG branch's temporary file: the source decoded into the sink.
 std::unique_ptr<ReplacingFileSink> convertBeside(const std::string& source, const std::string& target,
                                                  bool quantizeColour) {
+    // A picture that takes long shows the wait cursor and keeps the windows drawn.
+    ui::BusyWork busy;
     ConvertOptions options;
     options.quantizeColour = quantizeColour;
+    options.onProgress = [&busy] { busy.tick(); };
     // A bitmap the disk cannot take is refused at once, not after minutes of
     // decoding; the new file is written beside the old one, so all of it must
     // fit. Only the header is read for that.

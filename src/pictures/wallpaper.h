@@ -47,7 +47,9 @@ private:
 
 // Converts the JPEG file at source into a bitmap file at target. The bitmap is
 // written to a temporary file in target's folder, which replaces target only
-// once it is complete: a failure leaves target as it was.
+// once it is complete: a failure leaves target as it was. A conversion that
+// runs for more than half a second shows the wait cursor and keeps the
+// windows drawn (ui::BusyWork).
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour);
 
 }  // namespace pictures

@@ -408,4 +408,6 @@ std::uint32_t RealServices::millisecondsSinceMidnightUtc() {
     return ((t.wHour * 60u + t.wMinute) * 60u + t.wSecond) * 1000u + t.wMilliseconds;
 }
 
+std::uint64_t RealServices::tickCount() { return GetTickCount64(); }
+
 }  // namespace platform

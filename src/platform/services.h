@@ -186,6 +186,8 @@ public:
     virtual std::string exeFileName() = 0;
     virtual std::string decimalSeparator() = 0;     // from the user's regional settings
     virtual std::uint32_t millisecondsSinceMidnightUtc() = 0;
+    // Milliseconds since the system started (GetTickCount64).
+    virtual std::uint64_t tickCount() = 0;
 };
 
 // The real thing: thin wrappers over the wide-character Win32 calls.
@@ -238,6 +240,7 @@ public:
     std::string exeFileName() override;
     std::string decimalSeparator() override;
     std::uint32_t millisecondsSinceMidnightUtc() override;
+    std::uint64_t tickCount() override;
 };
 
 // Whether path names an existing file (a folder does not count), as the

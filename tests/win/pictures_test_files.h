@@ -63,6 +63,11 @@ public:
     }
     std::string decimalSeparator() override { return decimal; }
 
+    // The system's clock moves tickStep milliseconds at every look.
+    std::uint64_t clock = 0;
+    std::uint64_t tickStep = 0;
+    std::uint64_t tickCount() override { return clock += tickStep; }
+
     // Bytes of picture files read so far.
     std::uint64_t bytesRead = 0;
     bool readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) override {

@@ -365,6 +365,70 @@ TEST_F(PicturesWallpaper, AFileThatIsNoJpegIsRefusedByItsHeader) {
     EXPECT_TRUE(services.wallpapers.empty());
 }
 
+// A window that counts its paints and notes whether the wait cursor showed.
+struct PaintedWindow {
+    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        ++paints;
+        if (GetCursor() == LoadCursorW(nullptr, IDC_WAIT)) ++paintsUnderWaitCursor;
+        return 0;
+    }
+    PaintedWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"MurvaneTestPainted";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 120, 90, nullptr, nullptr,
+                               wc.hInstance, nullptr);
+        UpdateWindow(hwnd);
+    }
+    ~PaintedWindow() { DestroyWindow(hwnd); }
+    // Something covered it: it needs drawing again.
+    void invalidate() {
+        paints = paintsUnderWaitCursor = 0;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    HWND hwnd;
+    static inline int paints = 0;
+    static inline int paintsUnderWaitCursor = 0;
+};
+
+TEST_F(PicturesWallpaper, ALongConversionShowsTheWaitCursorAndKeepsTheWindowsDrawn) {
+    const std::string source = pics.file("picture.jpg");
+    writeFile(source, makeJpeg(640, 480));
+    PaintedWindow window;
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+
+    // A conversion that comes and goes at once: nothing is drawn meanwhile.
+    window.invalidate();
+    EXPECT_EQ(apply(source), "");
+    EXPECT_EQ(PaintedWindow::paints, 0);
+    const std::string quick = readFile(bitmap);
+
+    // The clock moves 100 ms at every look: the window is drawn under the
+    // wait cursor while the picture is converted, and the result is the same.
+    services.tickStep = 100;
+    window.invalidate();
+    EXPECT_EQ(apply(source), "");
+    EXPECT_GE(PaintedWindow::paints, 1);
+    EXPECT_EQ(PaintedWindow::paintsUnderWaitCursor, PaintedWindow::paints);
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_EQ(readFile(bitmap), quick);
+    EXPECT_EQ(services.wallpapers.size(), 2u);
+
+    // A picture refused while the window waits: the same message, the cursor back.
+    writeFile(source, support::makeJpegWithScans(64, 48, 5000));
+    window.invalidate();
+    EXPECT_EQ(apply(source), "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION));
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_EQ(readFile(bitmap), quick);
+}
+
 TEST_F(PicturesWallpaper, RegistryRefusalIsReportedAfterTheDesktopChanged) {
     services.registryWorks = false;
     const std::string source = pics.file("picture.bmp");

@@ -222,6 +222,7 @@ ConvertResult jpegToBmp(const std::uint8_t* data, std::size_t size, RandomAccess
 
 ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertOptions& options) {
     detail::Decompressor dec(file);
+    dec.setProgress(options.onProgress);
     jpeg_decompress_struct& c = dec.info();
     const Layout layout = planLayout(dec, options);
     const std::uint32_t width = layout.width;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ struct ConvertOptions {
     // or fewer). Gray pictures are always written with a palette; four-component
     // (CMYK) pictures are always written as 24-bit.
     bool quantizeColour = false;
+    // Runs on the calling thread every now and then while the picture is
+    // decoded (a few times per band of rows); what it throws is dropped.
+    std::function<void()> onProgress;
 };
 
 struct ConvertResult {

@@ -70,6 +70,15 @@ void termSource(j_decompress_ptr) {}
 void limitScans(j_common_ptr cinfo) {
     if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    // cinfo->progress is the first member of our ProgressMonitor.
+    const ProgressMonitor& monitor = *reinterpret_cast<const ProgressMonitor*>(cinfo->progress);
+    if (monitor.onProgress && *monitor.onProgress) {
+        try {
+            (*monitor.onProgress)();
+        } catch (...) {
+            // Nothing may unwind through libjpeg; keeping the window alive is no part of the result.
+        }
+    }
 }
 
 void emitMessage(j_common_ptr, int) {}
@@ -101,8 +110,8 @@ Decompressor::Decompressor(ByteSource& file, std::uint64_t wholeImageCap) : whol
     source_.pub.bytes_in_buffer = 0;
     source_.file = &file;
     cinfo_.src = &source_.pub;
-    progress_.progress_monitor = limitScans;
-    cinfo_.progress = &progress_;
+    progress_.pub.progress_monitor = limitScans;
+    cinfo_.progress = &progress_.pub;
     // Belt and braces behind checkWholeImageBuffers(): libjpeg refuses (with
     // JERR_NO_BACKING_STORE) to hold more whole-picture data than this.
     // The field is a long, 32 bits on Windows; the value fits.

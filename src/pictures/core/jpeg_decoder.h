@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -41,6 +42,13 @@ struct StreamSource {
     std::exception_ptr readError;
 };
 
+// libjpeg's progress hook: it limits the scans, and lets the caller keep its
+// window alive while a long decode runs.
+struct ProgressMonitor {
+    jpeg_progress_mgr pub;  // must stay first: libjpeg hands us its address
+    const std::function<void()>* onProgress = nullptr;
+};
+
 // Owns a jpeg_decompress_struct reading from a ByteSource.
 //
 // libjpeg reports fatal errors through error_exit, which must not return.
@@ -65,6 +73,11 @@ public:
         if (setjmp(errors_.jump) != 0) throwLastError();
         call();
     }
+
+    // From now on, onProgress runs every now and then while libjpeg decodes
+    // (as it takes in each row of blocks, and at each jpeg_read_scanlines).
+    // It must outlive the decode; what it throws is dropped.
+    void setProgress(const std::function<void()>& onProgress) { progress_.onProgress = &onProgress; }
 
     // Reads the header (throws JpegError), keeping APP1 segments for orientation().
     void readHeader();
@@ -91,7 +104,7 @@ private:
     jpeg_decompress_struct cinfo_{};
     ErrorManager errors_{};
     StreamSource source_{};
-    jpeg_progress_mgr progress_{};
+    ProgressMonitor progress_{};
 };
 
 // Converts rows of CMYK samples as libjpeg outputs them into blue, green, red.
