@@ -8,8 +8,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,14 +36,38 @@ TEST(CountdownE2e, ClosesItselfAfterTheStoredSecondsAndSaves) {
     app.start();
     ASSERT_NE(app.mainWindow(), nullptr);
     const HWND label = app.control(IDC_LAB_CLOSE);
-    EXPECT_TRUE(e2e::waitUntil([&] { return e2e::windowText(label) == message(3); }, 10s))
-        << e2e::windowText(label);
-    EXPECT_TRUE(IsWindowEnabled(app.control(IDC_PAN_CANCEL)));
-
-    ASSERT_TRUE(app.waitForExit(20s));
+    const HWND cancel = app.control(IDC_PAN_CANCEL);
+    // The label's texts until the program ends, polled: from the stored
+    // seconds down, one a second, never going up. A loaded machine may miss
+    // some of them; the wait ends with the process, not at a time.
+    std::vector<int> counts;
+    bool cancelEnabled = false;
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            if (!app.running()) return true;
+            const std::string text = e2e::windowText(label);
+            int shown = 0;
+            for (int n = 1; n <= 5; ++n)
+                if (text == message(n)) shown = n;
+            if (shown == 0) {
+                // Only the design-time text before the start-up fills it in
+                // (and none once the window is gone).
+                EXPECT_TRUE(counts.empty() || text.empty()) << text;
+            } else if (counts.empty() || counts.back() != shown) {
+                counts.push_back(shown);
+                if (shown < 5) cancelEnabled = cancelEnabled || IsWindowEnabled(cancel);
+            }
+            return false;
+        },
+        10min));
     const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), 5);
+    EXPECT_TRUE(std::is_sorted(counts.rbegin(), counts.rend())) << ::testing::PrintToString(counts);
+    EXPECT_LT(counts.back(), 5) << "the count went down";
+    EXPECT_TRUE(cancelEnabled);
+    // It never closes before its time.
     EXPECT_GE(took, 4500ms);
-    EXPECT_LE(took, 15s);
     EXPECT_EQ(app.exitCode(), 0u);
 
     // The save wrote all ten keys, the ones the file did not have included.

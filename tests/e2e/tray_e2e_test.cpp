@@ -42,6 +42,18 @@ void trayMouse(HWND tray, UINT mouseMessage) {
     PostMessageW(tray, ui::TrayIcon::kCallbackMessage, ui::TrayIcon::kIconId, mouseMessage);
 }
 
+// Opens the icon's menu and closes it again. The program handles the posted
+// mouse messages in order, so once the menu has come up everything posted
+// before has been handled: the proof that those did what they do.
+void openAndCloseTheMenu(const e2e::App& app, HWND tray) {
+    trayMouse(tray, WM_RBUTTONDOWN);
+    trayMouse(tray, WM_RBUTTONUP);
+    HWND menu = nullptr;
+    ASSERT_TRUE(e2e::waitUntil([&] { return (menu = findWindowOfClass(app, "#32768", true)) != nullptr; }));
+    e2e::pressKey(menu, VK_ESCAPE);
+    ASSERT_TRUE(e2e::waitUntil([&] { return findWindowOfClass(app, "#32768", true) == nullptr; }));
+}
+
 bool iconShown(HWND tray) {
     DWORD_PTR added = 0;
     SendMessageTimeoutW(tray, ui::TrayIcon::kQueryAdded, 0, 0, SMTO_ABORTIFHUNG, 5000, &added);
@@ -72,13 +84,13 @@ TEST_F(TrayE2e, HiddenStartShowsOnlyTheIconAndADoubleClickShowsTheCentredWindow)
     HWND main = app.mainWindow();
     ASSERT_NE(main, nullptr);
     // Nothing else comes up: no window and no taskbar button.
-    Sleep(1000);
+    ASSERT_NO_FATAL_FAILURE(openAndCloseTheMenu(app, tray));
     EXPECT_FALSE(IsWindowVisible(main));
     EXPECT_TRUE(app.topLevelWindows(true).empty());
 
     trayMouse(tray, WM_LBUTTONDOWN);
     trayMouse(tray, WM_LBUTTONUP);
-    Sleep(500);
+    ASSERT_NO_FATAL_FAILURE(openAndCloseTheMenu(app, tray));
     EXPECT_FALSE(IsWindowVisible(main));  // a single click does nothing
 
     trayMouse(tray, WM_LBUTTONDBLCLK);

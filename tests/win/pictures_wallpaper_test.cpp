@@ -25,6 +25,7 @@ public:
     bool copyStopsHalfWay = false;  // the copy writes half of the file, then fails
     std::uint64_t freeSpace = UINT64_MAX;
     std::vector<std::string> spaceAsked;
+    std::uint64_t bytesReadWhenSpaceAsked = 0;
 
     std::vector<std::string> created;
     long long written = 0;
@@ -45,6 +46,7 @@ public:
     }
     std::uint64_t freeDiskSpace(const std::string& folder) override {
         spaceAsked.push_back(folder);
+        bytesReadWhenSpaceAsked = bytesRead;
         return freeSpace;
     }
     bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override {
@@ -320,14 +322,14 @@ TEST_F(PicturesWallpaper, ABitmapTheDiskCannotTakeIsRefusedAtOnce) {
         services = BreakingServices{};
         services.exeFolder = exe.file("app") + "\\";
         services.freeSpace = c.freeSpace;
-        const DWORD start = GetTickCount();
         EXPECT_EQ(apply(source), c.fits ? "" : "Stream write error");
         EXPECT_EQ(services.spaceAsked, std::vector<std::string>{services.exeFolder});
         if (c.fits) {
             EXPECT_EQ(readFile(bitmap).size(), needed);
             continue;
         }
-        EXPECT_LT(GetTickCount() - start, 2000u) << "refused before decoding";
+        // Refused before decoding: nothing of the picture read after the header.
+        EXPECT_EQ(services.bytesRead, services.bytesReadWhenSpaceAsked);
         EXPECT_TRUE(services.created.empty());
         EXPECT_EQ(readFile(bitmap), old);
         EXPECT_TRUE(services.wallpapers.empty());

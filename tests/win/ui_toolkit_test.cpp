@@ -15,10 +15,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -261,29 +263,21 @@ TEST_F(SpinField, ATypedValueIsClampedWhenTheFocusLeaves) {
     }
 }
 
-// The pixels of a window's area on the screen that differ from the colour at
-// the top left corner of another window's client area.
-int pixelsOnScreenOtherThan(HWND hwnd, HWND backgroundOf) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    POINT corner{1, 1};
-    ClientToScreen(backgroundOf, &corner);
-    HDC screen = GetDC(nullptr);
-    const COLORREF colour = GetPixel(screen, corner.x, corner.y);
-    int other = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (GetPixel(screen, x, y) != colour) ++other;
-    ReleaseDC(nullptr, screen);
-    return other;
+// The pixels a window paints into its client area (WM_PRINTCLIENT) that
+// differ from the colour another window paints at the top left corner of its
+// own client area.
+int paintedPixelsOtherThan(HWND hwnd, HWND backgroundOf) {
+    RECT background{};
+    GetClientRect(backgroundOf, &background);
+    const std::vector<COLORREF> around = wintest::paintedPixels(backgroundOf);
+    const COLORREF colour = around.at(static_cast<std::size_t>(background.right) + 1);  // (1, 1)
+    const std::vector<COLORREF> painted = wintest::paintedPixels(hwnd);
+    return static_cast<int>(std::count_if(painted.begin(), painted.end(), [&](COLORREF c) { return c != colour; }));
 }
 
 TEST_F(SpinField, ButtonsStayVisibleWhateverTheFocusAndState) {
-    SetWindowPos(form.handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     auto settle = [&] {
         RedrawWindow(form.handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        wintest::pump();
-        Sleep(50);
         wintest::pump();
     };
     struct Step {
@@ -304,9 +298,8 @@ TEST_F(SpinField, ButtonsStayVisibleWhateverTheFocusAndState) {
         settle();
         EXPECT_TRUE(IsWindowVisible(spin.buttons()));
         // The buttons' frame and arrows; painted over, the area is all background.
-        EXPECT_GT(pixelsOnScreenOtherThan(spin.buttons(), spin.handle()), 20);
+        EXPECT_GT(paintedPixelsOtherThan(spin.buttons(), spin.handle()), 20);
     }
-    SetWindowPos(form.handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 TEST_F(SpinField, ChangeHandlerErrorsAreReportedForTypingAndThrownForSetValue) {
