@@ -68,8 +68,13 @@ public:
     std::uint64_t tickStep = 0;
     std::uint64_t tickCount() override { return clock += tickStep; }
 
-    // Bytes of picture files read so far.
+    // Bytes of files read so far, whole or a piece at a time.
     std::uint64_t bytesRead = 0;
+    bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override {
+        const bool ok = RealServices::readFile(path, data);
+        bytesRead += data.size();
+        return ok;
+    }
     bool readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) override {
         const bool ok = RealServices::readFileAt(file, offset, data, size, got);
         bytesRead += got;
