@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "platform/services.h"
+#include "platform/text.h"
 
 #include <stdexcept>
 #include <utility>
@@ -71,19 +72,42 @@ bool writeInPlace(const std::string& path, const std::string& bytes, const std::
     return false;
 }
 
+// A UTF-16 file's text with each unpaired surrogate (kept by the decoding in
+// its three-byte form) as U+FFFD, the character the system's conversion makes
+// of it.
+std::string withoutLoneSurrogates(std::string text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] == '\xED' && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0xA0) text.replace(i, 3, "\xEF\xBF\xBD");
+    }
+    return text;
+}
+
 }  // namespace
 
 IniFile::Contents IniFile::read() const {
     platform::Services& sys = platform::services();
     Contents contents;
-    if (sys.fileAttributes(path_) == INVALID_FILE_ATTRIBUTES) return contents;
+    // No file, or a folder in its place: nothing stored.
+    const DWORD attributes = sys.fileAttributes(path_);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return contents;
     std::vector<std::uint8_t> bytes;
     if (!sys.readFile(path_, bytes)) {
         contents.readable_ = false;
         return contents;
     }
     const ProfileText profile = decodeProfile(std::string(bytes.begin(), bytes.end()));
-    contents.text_ = profile.encoding == ProfileEncoding::Ansi ? sys.fromAnsi(profile.text) : profile.text;
+    switch (profile.encoding) {
+    case ProfileEncoding::Ansi:
+        contents.text_ = sys.fromAnsi(profile.text);
+        break;
+    case ProfileEncoding::Utf8:  // bytes that are no UTF-8 become U+FFFD as the system decodes them
+        contents.text_ = platform::narrow(platform::widen(profile.text));
+        break;
+    case ProfileEncoding::Utf16Le:
+    case ProfileEncoding::Utf16Be:
+        contents.text_ = withoutLoneSurrogates(profile.text);
+        break;
+    }
     return contents;
 }
 

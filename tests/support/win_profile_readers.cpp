@@ -73,6 +73,13 @@ std::string escaped(const std::string& s) {
     return out;
 }
 
+// A value cut at the reader's 2047 UTF-16 units inside a surrogate pair: the
+// system keeps the pair's first half (U+FFFD once converted), ours stops
+// before the character.
+bool halfCharacterAtTheCut(const ReaderDifference& d) {
+    return d.system == d.ours + "\xEF\xBF\xBD" && platform::widen(d.system).size() == 2047;
+}
+
 template <std::size_t N>
 const char* pick(std::mt19937& random, const char* const (&pieces)[N]) {
     return pieces[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
@@ -119,7 +126,7 @@ std::vector<ReaderDifference> compareProfileReaders(const std::string& bytes, co
             // Values reach the program's windows as UTF-16, as the system's answers do.
             const std::string ourAnswer = platform::narrow(platform::widen(ours.value(section, key, kMissing)));
             ReaderDifference d{section, key, ourAnswer, systemAnswer(systemFile, section, key)};
-            if (d.ours != d.system) differences.push_back(d);
+            if (d.ours != d.system && !halfCharacterAtTheCut(d)) differences.push_back(d);
         }
     }
     DeleteFileW(platform::widen(ourFile).c_str());

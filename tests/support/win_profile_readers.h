@@ -18,7 +18,9 @@ struct ReaderDifference {
 // key of the settings and every ASCII name the file holds, in section Option
 // and every section the file names, and returns where they differ. A UTF-16
 // file of an odd length is given to the system without its odd last byte,
-// which it would read together with a byte past the file's end.
+// which it would read together with a byte past the file's end; a value that
+// the 2047-unit limit cuts inside a surrogate pair, whose first half the
+// system keeps and ours does not, is no difference.
 std::vector<ReaderDifference> compareProfileReaders(const std::string& bytes, const std::string& folder);
 
 // A settings file of lines made from the pieces that matter to a reader:

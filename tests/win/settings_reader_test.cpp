@@ -29,6 +29,9 @@ TEST(SettingsReader, AnswersAsTheSystemReaderOnFilesMadeByHand) {
         bytes("[\0O\0p\0t\0i\0o\0n\0]\0\r\0\n\0m\0i\0n\0=\0" "5\0"),  // UTF-16 without a mark: not read
         bytes("[Option]\r\nmin=5\0 6\r\nsec\0x=7\r\n"),
         "\x0B[Option]\x1A\r\n\x0Cmin\x1A=\x0B" "5\x0C\r\n\xC2\xA0sec=6\r\n",
+        "\xEF\xBB\xBF[Option]\rmin=\xE0" "5\rsec=\xC3\r\nfpath=\xED\xA0\xBD\r\n",  // bytes that are no UTF-8
+        bytes("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\n\0m\0i\0n\0=\0\x3D\xD8" "5\0"),   // an unpaired surrogate
+        bytes("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\n\0m\0i\0n\0=\0" "5\0x"),       // an odd last byte
         "[Option]\r\nfpath=\"" + std::string(2046, 'v') + "\"\r\nmin=\"" + std::string(2047, 'v') +
             "\"\r\nsec=" + std::string(3000, 'v') + "\r\n",
     };
