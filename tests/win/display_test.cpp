@@ -35,15 +35,7 @@ protected:
         return r;
     }
 
-    static int lineHeight(const ui::Wnd& control) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, control.fontHandle());
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return metrics.tmHeight;
-    }
+    static int lineHeight(const ui::Wnd& control) { return wintest::lineHeight(control.fontHandle()); }
 
     // What the system does when the window moves to a monitor of another DPI.
     static void moveToMonitorOf(ui::Form& form, int dpi) {

@@ -49,15 +49,7 @@ protected:
     // their sizes: the Russian set-up at 96 dpi.
     static bool bitmapFaceDraws() { return wintest::prefixKind() == "russian"; }
 
-    static int lineHeight(const ui::Wnd& control) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, control.fontHandle());
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return metrics.tmHeight;
-    }
+    static int lineHeight(const ui::Wnd& control) { return wintest::lineHeight(control.fontHandle()); }
 
     static RECT placeOf(const ui::Wnd& control) {
         RECT r{};
