@@ -116,7 +116,8 @@ std::vector<std::string> helpLinesFor(const ui::Memo& text) {
     const platform::SelectedObject selectedFont(dc.get(), text.fontHandle());
     return help::fillParagraphs(
         lines, [&](const std::string& line) { return textWidth(dc.get(), platform::widen(line)); },
-        area.right - area.left);
+        // A blank short of the edge: the control breaks a line that reaches it.
+        area.right - area.left - textWidth(dc.get(), L" "));
 }
 
 }  // namespace
@@ -158,11 +159,12 @@ void TForm2::createControls() {
 }
 
 void TForm2::layOutTexts() {
-    Memo1.setLines(helpLinesFor(Memo1));
     Memo2.setLines({"", "", "", headerLine(Memo2)});
     clipLinkToText(SText_Post);
     clipLinkToText(SText_Site);
     startBelowBand(Memo1, Memo2);
+    // After the text's area is set: setting it takes the font's margins off anew.
+    Memo1.setLines(helpLinesFor(Memo1));
 }
 
 void TForm2::bindEvents() {

@@ -132,4 +132,14 @@ RECT pxPlace(int left, int top, int width, int height) {
     return {px(left), px(top), px(left) + px(width), px(top) + px(height)};
 }
 
+int lineHeight(HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return metrics.tmHeight;
+}
+
 }  // namespace wintest

@@ -129,5 +129,7 @@ int px(int designPixels);
 // A rectangle given as left, top, width, height at 96 dpi, as the toolkit
 // places it at the screen's DPI: left, top, right, bottom.
 RECT pxPlace(int left, int top, int width, int height);
+// The height of a line of text in that font.
+int lineHeight(HFONT font);
 
 }  // namespace wintest

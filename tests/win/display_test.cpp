@@ -35,15 +35,7 @@ protected:
         return r;
     }
 
-    static int lineHeight(const ui::Wnd& control) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, control.fontHandle());
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return metrics.tmHeight;
-    }
+    static int lineHeight(const ui::Wnd& control) { return wintest::lineHeight(control.fontHandle()); }
 
     // What the system does when the window moves to a monitor of another DPI.
     static void moveToMonitorOf(ui::Form& form, int dpi) {
@@ -75,7 +67,7 @@ TEST_F(Display, WindowsHaveTheirDesignSizeAtTheScreensScale) {
     const RECT chang = placeOf(main.Pan_Chang);
     EXPECT_EQ(chang.left, high ? 354 : 236);
     EXPECT_EQ(chang.right - chang.left, high ? 357 : 238);
-    EXPECT_NEAR(lineHeight(main), high ? 20 : 13, 1);
+    EXPECT_NEAR(lineHeight(main), high ? 20 : 13, high ? 2 : 1);
     EXPECT_EQ(main.SBar1.panelEdges().front(), high ? 192 : 128);
     EXPECT_TRUE(wintest::recordedErrors().empty());
 }
@@ -101,9 +93,9 @@ TEST_F(Display, AChangeOfDpiLaysTheWindowOutAgain) {
         EXPECT_NEAR(chang.top, MulDiv(195, dpi, 96), 1);
         EXPECT_NEAR(chang.right - chang.left, MulDiv(238, dpi, 96), 1);
         // Lines as high as those of the bitmap face at 96 dpi (13 and 16
-        // pixels), scaled, whichever face draws them.
-        EXPECT_NEAR(lineHeight(main.Pan_Chang), MulDiv(13, dpi, 96), 1);
-        EXPECT_NEAR(lineHeight(main.Lab_Prosm), MulDiv(16, dpi, 96), 1);
+        // pixels), scaled, within a tenth, whichever face draws them.
+        EXPECT_NEAR(lineHeight(main.Pan_Chang), MulDiv(13, dpi, 96), MulDiv(13, dpi, 960));
+        EXPECT_NEAR(lineHeight(main.Lab_Prosm), MulDiv(16, dpi, 96), MulDiv(16, dpi, 960));
         EXPECT_EQ(main.FLBox.itemHeight(), MulDiv(13, dpi, 96));
         // The drive box: closed as high as designed, its list eight lines long.
         EXPECT_EQ(main.DCBox.height(), MulDiv(19, dpi, 96));

@@ -45,6 +45,12 @@ protected:
     }
 
     // Where a control lies in the help window's client area.
+    // The Cyrillic bitmap "MS Sans Serif" draws the windows only where it has
+    // their sizes: the Russian set-up at 96 dpi.
+    static bool bitmapFaceDraws() { return wintest::prefixKind() == "russian"; }
+
+    static int lineHeight(const ui::Wnd& control) { return wintest::lineHeight(control.fontHandle()); }
+
     static RECT placeOf(const ui::Wnd& control) {
         RECT r{};
         GetWindowRect(control.handle(), &r);
@@ -101,8 +107,12 @@ TEST_F(HelpWindow, WindowIsBuiltHidden) {
     EXPECT_TRUE(help->keyPreview());
     LOGFONTW font{};
     GetObjectW(help->fontHandle(), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
-    EXPECT_EQ(font.lfHeight, -wintest::px(11));
+    if (bitmapFaceDraws()) {
+        EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+        EXPECT_EQ(font.lfHeight, -wintest::px(11));
+    } else {
+        EXPECT_NEAR(lineHeight(*help), wintest::px(13), wintest::px(13) / 10);
+    }
     EXPECT_TRUE(wintest::recordedErrors().empty());
 }
 
@@ -140,8 +150,13 @@ TEST_F(HelpWindow, ControlsAsDesigned) {
 
         LOGFONTW font{};
         GetObjectW(c.control->fontHandle(), sizeof font, &font);
-        EXPECT_STREQ(font.lfFaceName, c.face);
-        EXPECT_EQ(font.lfHeight, -wintest::px(c.height));
+        if (bitmapFaceDraws() || wcscmp(c.face, L"MS Sans Serif") != 0) {
+            EXPECT_STREQ(font.lfFaceName, c.face);
+            EXPECT_EQ(font.lfHeight, -wintest::px(c.height));
+        } else {
+            // In its place a TrueType face, with lines as high as the bitmap face's.
+            EXPECT_NEAR(lineHeight(*c.control), wintest::px(16), wintest::px(16) / 10);
+        }
         EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold);
         EXPECT_EQ(font.lfUnderline != 0, c.underline);
         EXPECT_EQ(font.lfCharSet, c.charset);
@@ -189,7 +204,25 @@ TEST_F(HelpWindow, StackingAndTabOrder) {
 TEST_F(HelpWindow, Texts) {
     std::string joined;
     for (size_t i = 0; i < help::kHelpLines.size(); ++i) joined += (i ? "\r\n" : "") + std::string(help::kHelpLines[i]);
-    EXPECT_EQ(help->Memo1.text(), joined);
+    if (bitmapFaceDraws()) {
+        EXPECT_EQ(help->Memo1.text(), joined);
+    } else {
+        // In another face the paragraphs are filled anew: the same words, in order.
+        const auto words = [](const std::string& text) {
+            std::vector<std::string> found;
+            std::string word;
+            for (char ch : text + " ") {
+                if (ch == ' ' || ch == '\r' || ch == '\n') {
+                    if (!word.empty()) found.push_back(word);
+                    word.clear();
+                } else {
+                    word += ch;
+                }
+            }
+            return found;
+        };
+        EXPECT_EQ(words(help->Memo1.text()), words(joined));
+    }
 
     std::vector<std::string> band = help->Memo2.lines();
     ASSERT_EQ(band.size(), 4u);

@@ -315,8 +315,17 @@ protected:
         // again by the control), filling the width it has.
         HWND text = f.Memo1.handle();
         const std::vector<std::string> helpLines = f.Memo1.lines();
-        EXPECT_EQ(SendMessageW(text, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(helpLines.size()))
-            << "the control breaks lines of the help text again";
+        std::string brokenAgain;
+        const auto visible = static_cast<int>(SendMessageW(text, EM_GETLINECOUNT, 0, 0));
+        for (int i = 0, line = 0; i < visible && brokenAgain.empty(); ++i, ++line) {
+            const auto start = SendMessageW(text, EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+            const auto length = SendMessageW(text, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+            if (line < static_cast<int>(helpLines.size()) &&
+                length != static_cast<LRESULT>(platform::widen(helpLines[static_cast<size_t>(line)]).size()))
+                brokenAgain = helpLines[static_cast<size_t>(line)];
+        }
+        EXPECT_EQ(visible, static_cast<int>(helpLines.size()))
+            << "the control breaks lines of the help text again, first \"" << brokenAgain << "\"";
         RECT area{};
         SendMessageW(text, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
         HFONT textFont = drawnFont(text);

@@ -55,7 +55,9 @@ struct Font {
 // Where the Cyrillic bitmap face has the very pixel height (a Russian Windows
 // at 96 dpi), that face; otherwise, so that the captions keep the width they
 // were laid out for, a TrueType face with Cyrillic letters: "Microsoft Sans
-// Serif", else "Tahoma", else the system's message font. Other faces are
+// Serif", else "Tahoma", else the system's message font, the first of them
+// whose letters are no more than 5 % wider than the bitmap face's; where none
+// is, the Cyrillic TrueType face whose widths come nearest. Other faces are
 // drawn as asked. Decided once per DPI and size, from the faces the system
 // lists for the Cyrillic character set.
 struct FaceChoice {

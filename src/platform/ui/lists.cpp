@@ -365,6 +365,10 @@ void DriveComboBox::dpiChanged(int) {
     SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, scale(designHeight_ + 8 * kGlyphSize),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     sizeItems();
+    // The dropped list's place is worked out when the window is sized: once more,
+    // now that the closed box has its height.
+    SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, scale(designHeight_ + 8 * kGlyphSize),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void DriveComboBox::setDirList(DirectoryListBox* list) {
