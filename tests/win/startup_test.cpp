@@ -251,20 +251,11 @@ TEST_F(Startup, AnExecutableFolderLongerThanMaxPathIsNeverCut) {
     EXPECT_EQ(f.RxSpin_Min.value(), 7);  // read, however long the path
     EXPECT_EQ(pictures::wallpaperBmpPath(), folder + "murvane.bmp");
 
-    // The settings file goes beside the executable, or, where the system
-    // cannot take so long a path, the message names its whole path.
-    std::string message;
-    try {
-        f.Pan_SaveClick(&f);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
-    if (message.empty()) {
-        EXPECT_NE(readAll(longIni).find("min=7\r\n"), std::string::npos);
-        EXPECT_NE(readAll(longIni).find("Selected=-1"), std::string::npos);
-    } else {
-        EXPECT_EQ(message, "Unable to write to " + longIni);
-    }
+    // The settings file goes beside the executable, however long the path.
+    EXPECT_NO_THROW(f.Pan_SaveClick(&f));
+    EXPECT_NE(readAll(longIni).find("min=7\r\n"), std::string::npos);
+    EXPECT_NE(readAll(longIni).find("Selected=-1"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesW(platform::widen(longIni + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
     // Nothing went to a folder of a cut path on the way.
     for (const std::string& level : made) {
         if (level != folder) {
@@ -324,6 +315,32 @@ TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(saved.rfind("; other program\r\n[Option]\r\nmin=44\r\nautorun=1\r\n", 0), 0u) << saved;
     EXPECT_NE(saved.find("Selected=-1\r\n\r\n[Theirs]\r\nkey=value\r\n"), std::string::npos) << saved;
     EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Startup, TheSaveKeepsTheFilesHiddenSystemAndArchiveAttributes) {
+    TForm1& f = start(std::string("[Option]\r\nmin=5\r\n"));
+    const std::wstring path = platform::widen(ini());
+    const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_ARCHIVE,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE};
+    int minutes = 30;
+    for (DWORD before : cases) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), before));
+        f.RxSpin_Min.setValue(++minutes);
+        f.Pan_SaveClick(&f);
+        EXPECT_NE(readAll(ini()).find("min=" + std::to_string(minutes) + "\r\n"), std::string::npos);
+        // The file is a new one, moved over the old: it takes over what the old
+        // had (a new file may be marked for archiving whatever the old one was).
+        const DWORD after = GetFileAttributesW(path.c_str());
+        ASSERT_NE(after, INVALID_FILE_ATTRIBUTES);
+        const DWORD hiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        EXPECT_EQ(after & hiddenOrSystem, before & hiddenOrSystem);
+        if (before & FILE_ATTRIBUTE_ARCHIVE) {
+            EXPECT_TRUE(after & FILE_ATTRIBUTE_ARCHIVE);
+        }
+        EXPECT_FALSE(after & FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST_F(Startup, AFolderTheCodePageCannotHoldTurnsTheFileUnicode) {
