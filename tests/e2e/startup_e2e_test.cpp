@@ -21,10 +21,6 @@ using platform::widen;
 const char kTitle[] = "Murvane  ver 1.1";
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-std::string folderWithoutSlash(const support::TempFolder& dir) {
-    return dir.path().substr(0, dir.path().size() - 1);
-}
-
 bool readRunValue(HKEY root, std::string& value) {
     HKEY key;
     if (RegOpenKeyExW(root, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
@@ -130,7 +126,7 @@ TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
         {"close", "0"},   {"min", "20"},   {"sec", "60"},        {"Selected", "-1"},
     };
     for (auto& kv : defaults) EXPECT_EQ(e2e::iniValue(app.iniPath(), kv[0]), kv[1]) << kv[0];
-    EXPECT_EQ(e2e::iniValue(app.iniPath(), "fpath"), folderWithoutSlash(dir));
+    EXPECT_EQ(e2e::iniValue(app.iniPath(), "fpath"), dir.folder());
 }
 
 TEST(StartupE2e, ABadStoredNumberIsReportedBeforeTheWindowAndReplacedAtClose) {
