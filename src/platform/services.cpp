@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include "platform/core/file_lists.h"
 #include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -24,6 +25,13 @@ RealServices& realServices() {
 }
 
 Services* current = nullptr;
+
+// A file's path as the file functions take it: beyond MAX_PATH in the
+// extended-length form, so that a long path reaches the file and is never
+// refused or cut; shorter ones as they are.
+std::wstring filePath(const std::string& path) {
+    return widen(path.size() < MAX_PATH ? path : files::extendedLengthPath(path));
+}
 
 }  // namespace
 
@@ -181,18 +189,18 @@ DWORD RealServices::setCurrentDirectory(const std::string& path) {
 }
 
 DWORD RealServices::fileAttributes(const std::string& path) {
-    return GetFileAttributesW(widen(path).c_str());
+    return GetFileAttributesW(filePath(path).c_str());
 }
 
 bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) {
-    return SetFileAttributesW(widen(path).c_str(), attributes) != FALSE;
+    return SetFileAttributesW(filePath(path).c_str(), attributes) != FALSE;
 }
 
 namespace {
 
 // Reads the file from its start, at most limit bytes of it.
 bool readFileUpTo(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& data) {
-    const KernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const KernelHandle file(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return false;
     LARGE_INTEGER size{};
@@ -232,7 +240,7 @@ bool RealServices::windowMonitorRect(HWND window, RECT& rect) {
 }
 
 KernelHandle RealServices::openFileForReading(const std::string& path, std::uint64_t& size) {
-    KernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    KernelHandle file(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER length{};
     if (!file || !GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) return {};
@@ -255,7 +263,7 @@ bool RealServices::readFileAt(HANDLE file, std::uint64_t offset, void* data, std
 }
 
 KernelHandle RealServices::createFile(const std::string& path) {
-    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    return KernelHandle(CreateFileW(filePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -310,12 +318,12 @@ bool RealServices::setFileSize(HANDLE file, std::uint64_t size) {
 }
 
 bool RealServices::replaceFile(const std::string& from, const std::string& to) {
-    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+    return MoveFileExW(filePath(from).c_str(), filePath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
            FALSE;
 }
 
 bool RealServices::deleteFile(const std::string& path) {
-    return DeleteFileW(widen(path).c_str()) != FALSE;
+    return DeleteFileW(filePath(path).c_str()) != FALSE;
 }
 
 bool RealServices::flushFile(HANDLE file) {

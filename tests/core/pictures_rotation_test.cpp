@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "pictures/core/rotation.h"
@@ -51,11 +53,28 @@ TEST(RandomIndex, IsRoughlyUniformOverSeeds) {
     }
 }
 
-TEST(MillisecondsSinceMidnight, CountsFromMidnight) {
+TEST(MillisecondsSinceMidnight, EveryMillisecondOfTheDayHasItsOwnCount) {
+    // The day starts at 0 and ends one short of a day's milliseconds.
     EXPECT_EQ(pictures::millisecondsSinceMidnight(0, 0, 0, 0), 0u);
-    EXPECT_EQ(pictures::millisecondsSinceMidnight(0, 0, 1, 5), 1005u);
-    EXPECT_EQ(pictures::millisecondsSinceMidnight(1, 2, 3, 4), 3723004u);
-    EXPECT_EQ(pictures::millisecondsSinceMidnight(23, 59, 59, 999), 86399999u);
+    EXPECT_EQ(pictures::millisecondsSinceMidnight(23, 59, 59, 999), 24u * 60 * 60 * 1000 - 1);
+    // Across each carry the next moment counts exactly one more: no gap and
+    // no overlap, so two moments a millisecond apart never share a count.
+    struct Moment {
+        int hour, minute, second, ms;
+    };
+    const std::pair<Moment, Moment> steps[] = {
+        {{0, 0, 0, 0}, {0, 0, 0, 1}},
+        {{0, 0, 0, 999}, {0, 0, 1, 0}},
+        {{0, 0, 59, 999}, {0, 1, 0, 0}},
+        {{0, 59, 59, 999}, {1, 0, 0, 0}},
+        {{1, 2, 3, 4}, {1, 2, 3, 5}},
+        {{22, 59, 59, 999}, {23, 0, 0, 0}},
+    };
+    for (const auto& [before, after] : steps) {
+        const std::uint32_t a = pictures::millisecondsSinceMidnight(before.hour, before.minute, before.second, before.ms);
+        const std::uint32_t b = pictures::millisecondsSinceMidnight(after.hour, after.minute, after.second, after.ms);
+        EXPECT_EQ(b, a + 1) << after.hour << ":" << after.minute << ":" << after.second << "." << after.ms;
+    }
 }
 
 }  // namespace

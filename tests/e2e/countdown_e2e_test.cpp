@@ -21,16 +21,12 @@ std::string message(int seconds) {
     return "Программа будет закрыта через " + std::to_string(seconds) + " секунд.";
 }
 
-void store(const std::string& ini, const char* key, const std::string& value) {
-    WritePrivateProfileStringA("Option", key, value.c_str(), ini.c_str());
-}
-
 TEST(CountdownE2e, ClosesItselfAfterTheStoredSecondsAndSaves) {
     support::TempFolder dir;
     e2e::App app(dir.path());
-    store(app.iniPath(), "close", "1");
-    store(app.iniPath(), "sec", "5");
-    store(app.iniPath(), "fpath", dir.path().substr(0, dir.path().size() - 1));
+    e2e::storeValue(app.iniPath(), "close", "1");
+    e2e::storeValue(app.iniPath(), "sec", "5");
+    e2e::storeValue(app.iniPath(), "fpath", dir.folder());
 
     const auto started = std::chrono::steady_clock::now();
     app.start();

@@ -29,6 +29,29 @@ std::string iniValue(const std::string& iniPath, const std::string& key, const s
     return narrow(buffer, static_cast<int>(n));
 }
 
+void storeValue(const std::string& iniPath, const std::string& key, const std::string& value) {
+    WritePrivateProfileStringW(L"Option", widen(key).c_str(), widen(value).c_str(), widen(iniPath).c_str());
+}
+
+namespace {
+const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+}  // namespace
+
+std::string registryWallpaper() {
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof buffer;
+    if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", RRF_RT_REG_SZ, nullptr, buffer, &size) !=
+        ERROR_SUCCESS)
+        return "<none>";
+    return narrow(buffer);
+}
+
+void setRegistryWallpaper(const std::string& value) {
+    const std::wstring data = widen(value);
+    RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", REG_SZ, data.c_str(),
+                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+}
+
 App::App(const std::string& folder) : folder_(folder) {
     std::string from = testExeFolder() + "murvane.exe";
     if (fileExists(exePath())) return;  // a second copy from the same folder

@@ -25,6 +25,13 @@ std::string testExeFolder();
 
 // Reads a key of the settings file the way the program does.
 std::string iniValue(const std::string& iniPath, const std::string& key, const std::string& def = "<missing>");
+// Writes a key of the settings file's [Option] section, as an earlier run would have.
+void storeValue(const std::string& iniPath, const std::string& key, const std::string& value);
+
+// This user's wallpaper in the registry ("Control Panel\Desktop", Wallpaper);
+// "<none>" when there is none.
+std::string registryWallpaper();
+void setRegistryWallpaper(const std::string& value);
 
 struct MessageBoxInfo {
     HWND hwnd = nullptr;

@@ -17,28 +17,6 @@ using namespace e2e;
 using platform::narrow;
 using platform::widen;
 
-const char kDesktopKey[] = "Control Panel\\Desktop";
-
-std::string wallpaperValue() {
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, widen(kDesktopKey).c_str(), L"Wallpaper", RRF_RT_REG_SZ, nullptr, buffer,
-                     &size) != ERROR_SUCCESS)
-        return "<none>";
-    return narrow(buffer);
-}
-
-void setWallpaperValue(const std::string& value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, widen(kDesktopKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    std::wstring data = widen(value);
-    RegSetValueExW(key, L"Wallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
-
 // A user's left click on line index of a list box.
 void clickLine(HWND list, int index) {
     const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
@@ -55,7 +33,7 @@ protected:
         writeFile(pics + "\\sunset.jpg", support::makeJpeg(320, 240));
         writeFile(pics + "\\tiles.bmp", support::makeBmp(64, 48));
         writeFile(app.iniPath(), "[Option]\r\nfpath=" + pics + "\r\nSelected=-1\r\n");
-        setWallpaperValue("C:\\before.bmp");
+        e2e::setRegistryWallpaper("C:\\before.bmp");
     }
 
     // Starts the program and selects the JPEG as a user would.
@@ -78,7 +56,7 @@ TEST_F(PicturesEndToEnd, AppliedPictureIsRecordedAsTheUsersWallpaper) {
     ASSERT_NO_FATAL_FAILURE(startAndSelectJpeg());
     click(app.control(IDC_PAN_CHANG));
     const std::string bitmap = exeDir.path() + "murvane.bmp";
-    ASSERT_TRUE(waitUntil([&] { return wallpaperValue() == bitmap; })) << wallpaperValue();
+    ASSERT_TRUE(waitUntil([&] { return e2e::registryWallpaper() == bitmap; })) << e2e::registryWallpaper();
     const std::string written = readFile(bitmap);
     EXPECT_EQ(support::bmpBitCount(written), 24);
     EXPECT_EQ(written.size(), 54u + 960u * 240u);
@@ -101,7 +79,7 @@ TEST_F(PicturesEndToEnd, UnwritableBitmapIsReportedAndKeptWhole) {
 
     EXPECT_EQ(readFile(bitmap), old);
     EXPECT_FALSE(fileExists(bitmap + ".tmp"));
-    EXPECT_EQ(wallpaperValue(), "C:\\before.bmp");
+    EXPECT_EQ(e2e::registryWallpaper(), "C:\\before.bmp");
     EXPECT_TRUE(app.running());
     SetFileAttributesW(widen(exeDir.path()).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -114,9 +92,9 @@ TEST(PicturesEndToEndSelf, TheWallpaperBitmapItselfIsAppliedAgainUnchanged) {
     const std::string bitmap = exeDir.path() + "murvane.bmp";
     const std::string old = support::makeBmp(6, 6);
     writeFile(bitmap, old);
-    writeFile(app.iniPath(), "[Option]\r\nfpath=" + exeDir.path().substr(0, exeDir.path().size() - 1) +
+    writeFile(app.iniPath(), "[Option]\r\nfpath=" + exeDir.folder() +
                                  "\r\nSelected=0\r\n");
-    setWallpaperValue("C:\\before.bmp");
+    e2e::setRegistryWallpaper("C:\\before.bmp");
 
     app.start();
     ASSERT_NE(app.mainWindow(), nullptr);
@@ -125,7 +103,7 @@ TEST(PicturesEndToEndSelf, TheWallpaperBitmapItselfIsAppliedAgainUnchanged) {
     ASSERT_TRUE(waitUntil([&] { return windowText(app.mainWindow()) == "Murvane  ver 1.1  -  murvane.bmp"; }))
         << windowText(app.mainWindow());
     click(app.control(IDC_PAN_CHANG));
-    ASSERT_TRUE(waitUntil([&] { return wallpaperValue() == bitmap; })) << wallpaperValue();
+    ASSERT_TRUE(waitUntil([&] { return e2e::registryWallpaper() == bitmap; })) << e2e::registryWallpaper();
     EXPECT_EQ(app.waitForMessageBox(std::chrono::milliseconds(500)).hwnd, nullptr);
     EXPECT_EQ(readFile(bitmap), old);
 }

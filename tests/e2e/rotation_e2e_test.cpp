@@ -20,22 +20,6 @@ using namespace std::chrono_literals;
 using platform::narrow;
 using platform::widen;
 
-const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-
-std::string registryWallpaper() {
-    wchar_t buffer[1024];
-    DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS)
-        return "<none>";
-    return narrow(buffer);
-}
-
-void setRegistryWallpaper(const std::wstring& value) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", REG_SZ, value.c_str(),
-                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-}
-
 bool sameText(const std::string& a, const std::string& b) {
     return CompareStringOrdinal(widen(a).c_str(), -1, widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
 }
@@ -58,10 +42,10 @@ TEST(RotationE2e, ChangeAtStartAppliesTheEntryAfterTheStoredOne) {
         e2e::App app(dir.path());
         const std::string ini = app.iniPath();
         WritePrivateProfileStringA("Option", "change", "1", ini.c_str());
-        WritePrivateProfileStringA("Option", "fpath", pics.path().substr(0, pics.path().size() - 1).c_str(),
+        WritePrivateProfileStringA("Option", "fpath", pics.folder().c_str(),
                                    ini.c_str());
         WritePrivateProfileStringA("Option", "Selected", std::to_string(c.stored).c_str(), ini.c_str());
-        setRegistryWallpaper(L"before the test");
+        e2e::setRegistryWallpaper("before the test");
 
         app.start();
         ASSERT_NE(app.mainWindow(), nullptr);
@@ -70,11 +54,11 @@ TEST(RotationE2e, ChangeAtStartAppliesTheEntryAfterTheStoredOne) {
         EXPECT_TRUE(e2e::waitUntil(
             [&] {
                 return e2e::fileExists(bmp) && e2e::readFile(bmp) == bytes[c.shown] &&
-                       sameText(registryWallpaper(), bmp) &&
+                       sameText(e2e::registryWallpaper(), bmp) &&
                        SendMessageW(list, LB_GETCURSEL, 0, 0) == c.shown;
             },
             20s))
-            << "bitmap there: " << e2e::fileExists(bmp) << ", registry: " << registryWallpaper()
+            << "bitmap there: " << e2e::fileExists(bmp) << ", registry: " << e2e::registryWallpaper()
             << ", selected: " << SendMessageW(list, LB_GETCURSEL, 0, 0);
         EXPECT_EQ(app.waitForMessageBox(0ms).hwnd, nullptr);
 
@@ -95,15 +79,15 @@ TEST(RotationE2e, WithoutTheShellsWallpaperObjectTheMonitorsSwitchChangesNothing
     e2e::writeFile(pics.file("b.bmp"), second);
     e2e::App app(dir.path());
     const std::string ini = app.iniPath();
-    e2e::writeFile(ini, "[Option]\r\nchange=1\r\nfpath=" + pics.path().substr(0, pics.path().size() - 1) +
+    e2e::writeFile(ini, "[Option]\r\nchange=1\r\nfpath=" + pics.folder() +
                             "\r\nSelected=0\r\n[Monitors]\r\ndifferent=1\r\n");
-    setRegistryWallpaper(L"before the test");
+    e2e::setRegistryWallpaper("before the test");
 
     app.start();
     ASSERT_NE(app.mainWindow(), nullptr);
     const std::string bmp = dir.file("murvane.bmp");
     EXPECT_TRUE(e2e::waitUntil(
-        [&] { return e2e::fileExists(bmp) && e2e::readFile(bmp) == second && sameText(registryWallpaper(), bmp); },
+        [&] { return e2e::fileExists(bmp) && e2e::readFile(bmp) == second && sameText(e2e::registryWallpaper(), bmp); },
         20s));
     EXPECT_FALSE(e2e::fileExists(dir.file("murvane-2.bmp")));
     EXPECT_EQ(app.waitForMessageBox(0ms).hwnd, nullptr);

@@ -19,12 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void store(const std::string& ini, const char* key, const std::string& value) {
-    WritePrivateProfileStringA("Option", key, value.c_str(), ini.c_str());
-}
-
-std::string withoutSlash(const support::TempFolder& dir) { return dir.path().substr(0, dir.path().size() - 1); }
-
 // Waits until the start-up routine has run: it gives the tray icon its hint.
 bool startedUp(const e2e::App& app) {
     return e2e::waitUntil(
@@ -44,9 +38,9 @@ void closeWithEsc(e2e::App& app) {
 TEST(SingleCopyE2e, ASecondStartShowsTheFirstCopyHiddenInTheTrayAndEnds) {
     support::TempFolder dir;
     e2e::App first{dir.path()};
-    store(first.iniPath(), "hide", "1");
-    store(first.iniPath(), "min", "33");
-    store(first.iniPath(), "fpath", withoutSlash(dir));
+    e2e::storeValue(first.iniPath(), "hide", "1");
+    e2e::storeValue(first.iniPath(), "min", "33");
+    e2e::storeValue(first.iniPath(), "fpath", dir.folder());
     first.start();
     ASSERT_TRUE(startedUp(first));
     HWND main = first.mainWindow();
@@ -80,8 +74,8 @@ TEST(SingleCopyE2e, CopiesInDifferentFoldersRunSideBySide) {
     support::TempFolder dirA, dirB;
     e2e::App a{dirA.path()};
     e2e::App b{dirB.path()};
-    store(a.iniPath(), "min", "11");
-    store(b.iniPath(), "min", "22");
+    e2e::storeValue(a.iniPath(), "min", "11");
+    e2e::storeValue(b.iniPath(), "min", "22");
     a.start();
     ASSERT_TRUE(startedUp(a));
     b.start();
@@ -107,7 +101,7 @@ TEST(SingleCopyE2e, ACopyThatCannotReachTheFirstStartsNormally) {
     const platform::KernelHandle held(CreateMutexW(nullptr, FALSE, platform::folderMutexName(dir.path()).c_str()));
     ASSERT_TRUE(held);
     e2e::App app{dir.path()};
-    store(app.iniPath(), "min", "44");
+    e2e::storeValue(app.iniPath(), "min", "44");
     app.start();
     ASSERT_TRUE(startedUp(app));
     HWND main = app.mainWindow();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,10 +20,6 @@ using platform::widen;
 
 const char kTitle[] = "Murvane  ver 1.1";
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-std::string folderWithoutSlash(const support::TempFolder& dir) {
-    return dir.path().substr(0, dir.path().size() - 1);
-}
 
 bool readRunValue(HKEY root, std::string& value) {
     HKEY key;
@@ -49,6 +46,52 @@ void writeUserRunValue(const std::string& value) {
 // This user's entry is removed at the end, whatever the test left there.
 struct RemoveUserRunValue {
     ~RemoveUserRunValue() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"Murvane"); }
+};
+
+// The machine's Run key deleted while this lives, then made again with every
+// value it held, whichever way the test ends.
+class MachineRunKeyAway {
+public:
+    MachineRunKeyAway() {
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+        for (DWORD i = 0;; ++i) {
+            wchar_t name[16384];
+            DWORD nameLength = 16384, type = 0, bytes = 0;
+            if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) break;
+            Value value{std::wstring(name, nameLength), type, std::vector<BYTE>(bytes)};
+            nameLength = 16384;
+            if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, value.data.data(), &bytes) != ERROR_SUCCESS)
+                break;
+            value.data.resize(bytes);
+            values_.push_back(std::move(value));
+        }
+        RegCloseKey(key);
+        deleted_ = RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRunKey) == ERROR_SUCCESS;
+    }
+    ~MachineRunKeyAway() {
+        if (!deleted_) return;
+        HKEY key;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            return;
+        for (const Value& value : values_)
+            RegSetValueExW(key, value.name.c_str(), 0, value.type, value.data.data(),
+                           static_cast<DWORD>(value.data.size()));
+        RegCloseKey(key);
+    }
+    MachineRunKeyAway(const MachineRunKeyAway&) = delete;
+    MachineRunKeyAway& operator=(const MachineRunKeyAway&) = delete;
+    bool deleted() const { return deleted_; }
+
+private:
+    struct Value {
+        std::wstring name;
+        DWORD type;
+        std::vector<BYTE> data;
+    };
+    std::vector<Value> values_;
+    bool deleted_ = false;
 };
 
 // Closes the program with Esc and waits for it to end.
@@ -83,7 +126,7 @@ TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
         {"close", "0"},   {"min", "20"},   {"sec", "60"},        {"Selected", "-1"},
     };
     for (auto& kv : defaults) EXPECT_EQ(e2e::iniValue(app.iniPath(), kv[0]), kv[1]) << kv[0];
-    EXPECT_EQ(e2e::iniValue(app.iniPath(), "fpath"), folderWithoutSlash(dir));
+    EXPECT_EQ(e2e::iniValue(app.iniPath(), "fpath"), dir.folder());
 }
 
 TEST(StartupE2e, ABadStoredNumberIsReportedBeforeTheWindowAndReplacedAtClose) {
@@ -163,14 +206,8 @@ TEST(StartupE2e, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen) {
 TEST(StartupE2e, WithoutTheMachineRunKeyTheEntryGoesToThisUser) {
     support::TempFolder dir;
     RemoveUserRunValue removeUserValue;
-    ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRunKey), ERROR_SUCCESS);
-    struct Restore {
-        ~Restore() {
-            HKEY key;
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-            RegCloseKey(key);
-        }
-    } restore;
+    MachineRunKeyAway machineRunKeyAway;
+    ASSERT_TRUE(machineRunKeyAway.deleted());
     {
         e2e::App app(dir.path());
         e2e::writeFile(app.iniPath(), "[Option]\r\nautorun=1\r\n");

@@ -22,10 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void store(const std::string& ini, const char* key, const std::string& value) {
-    WritePrivateProfileStringA("Option", key, value.c_str(), ini.c_str());
-}
-
 HWND findWindowOfClass(const e2e::App& app, const std::string& name, bool visibleOnly) {
     for (HWND w : app.topLevelWindows(visibleOnly))
         if (e2e::className(w) == name) return w;
@@ -63,9 +59,9 @@ bool iconShown(HWND tray) {
 class TrayE2e : public ::testing::Test {
 protected:
     void SetUp() override {
-        store(app.iniPath(), "hide", "1");
-        store(app.iniPath(), "min", "33");
-        store(app.iniPath(), "fpath", dir.path().substr(0, dir.path().size() - 1));
+        e2e::storeValue(app.iniPath(), "hide", "1");
+        e2e::storeValue(app.iniPath(), "min", "33");
+        e2e::storeValue(app.iniPath(), "fpath", dir.folder());
         app.start();
         tray = trayWindow(app);
         ASSERT_NE(tray, nullptr);

@@ -40,15 +40,6 @@ void setValue(HKEY key, const wchar_t* name, const std::wstring& data) {
                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
 }
 
-std::string wallpaperValue() {
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"Wallpaper", RRF_RT_REG_SZ, nullptr, buffer,
-                     &size) != ERROR_SUCCESS)
-        return "<none>";
-    return narrow(buffer);
-}
-
 // A JPEG of one colour.
 std::string solidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     support::Picture picture;
@@ -188,7 +179,7 @@ TEST_F(MonitorsEndToEnd, EveryAttachedMonitorGetsItsOwnPictureAtStart) {
     EXPECT_EQ(second.height, 96);
     EXPECT_TRUE(about(second.r, 30) && about(second.g, 30) && about(second.b, 220))
         << int(second.r) << "," << int(second.g) << "," << int(second.b);
-    EXPECT_EQ(wallpaperValue(), bitmap(1));
+    EXPECT_EQ(e2e::registryWallpaper(), bitmap(1));
     EXPECT_EQ(calls("create").size(), calls("release").size()) << "every object released";
 }
 
@@ -221,7 +212,7 @@ TEST_F(MonitorsEndToEnd, TheTrayMenuChangesAgainUnderNewDevicePathsAndTheItemIsS
     ASSERT_TRUE(waitUntil([&] { return calls("release").size() == calls("create").size(); }, 30s));
     EXPECT_EQ(calls("SetWallpaper").back(), "SetWallpaper \\\\?\\DISPLAY#ONE " + bitmap(1) + " -> refused");
     ASSERT_TRUE(waitUntil([&] { return about(readBitmap(bitmap(1)).r, 220); }, 30s)) << "the selected picture, red";
-    EXPECT_EQ(wallpaperValue(), bitmap(1));
+    EXPECT_EQ(e2e::registryWallpaper(), bitmap(1));
 
     // The item itself, the third entry: choosing it unchecks it, and "Выход" stores that.
     HWND menu = openTrayMenu();

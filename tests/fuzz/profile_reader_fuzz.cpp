@@ -4,6 +4,8 @@
 // driver (main): it mutates generated files and the seeds for a set time and
 // counts the inputs on which the readers differ, keeping each in the findings.
 //   profile_reader_fuzz.exe [-max_total_time=S] [-seed=N] [-artifact_prefix=DIR\] [SEED_DIR...]
+// With -runs=0 it only checks every seed once, as libFuzzer replays a corpus
+// (the test run does that), and fails when there is none.
 #include "support/win_profile_readers.h"
 
 #include "platform/text.h"
@@ -99,12 +101,26 @@ int main(int argc, char** argv) {
     unsigned seed = static_cast<unsigned>(GetTickCount());
     std::string findings;
     std::vector<std::string> corpus;
+    bool replayOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("-max_total_time=", 0) == 0) seconds = std::stod(arg.substr(16));
+        if (arg == "-runs=0") replayOnly = true;
+        else if (arg.rfind("-max_total_time=", 0) == 0) seconds = std::stod(arg.substr(16));
         else if (arg.rfind("-seed=", 0) == 0) seed = static_cast<unsigned>(std::stoul(arg.substr(6)));
         else if (arg.rfind("-artifact_prefix=", 0) == 0) findings = arg.substr(17);
         else for (std::string& s : seedsIn(arg)) corpus.push_back(std::move(s));
+    }
+    if (replayOnly) {
+        unsigned long long differing = 0;
+        for (const std::string& input : corpus) {
+            const auto differences = check(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+            if (differences.empty()) continue;
+            ++differing;
+            std::printf("difference: %s\n", wintest::describe(differences.front()).c_str());
+        }
+        std::printf("profile_reader_fuzz: %zu seed files checked, %llu differ\n", corpus.size(), differing);
+        std::fflush(stdout);
+        return corpus.empty() || differing ? 1 : 0;
     }
     std::printf("profile_reader_fuzz: seed %u, %zu seed files, %.0f s\n", seed, corpus.size(), seconds);
     std::mt19937 random(seed);

@@ -147,7 +147,6 @@ protected:
     support::TempFolder exe;
     SaveBreakingServices services{exe.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
-    wintest::KeepCurrentDirectory keepDirectory;
     RecordingHost host;
     std::unique_ptr<TForm1> form;
 };

@@ -180,7 +180,6 @@ protected:
     support::TempFolder pics;
     MonitorServices services{exe.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
-    wintest::KeepCurrentDirectory keepDirectory;
     std::unique_ptr<TForm1> form;
 };
 

@@ -113,7 +113,6 @@ protected:
     support::TempFolder pics;
     DesktopServices services{exe.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
-    wintest::KeepCurrentDirectory keepDirectory;
     std::unique_ptr<TForm1> form;
 };
 

@@ -14,25 +14,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 
 namespace {
 
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(platform::widen(path).c_str(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeAll(const std::string& path, const std::string& text) {
-    std::ofstream out(platform::widen(path).c_str(), std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using support::readFile;
+using support::writeFile;
 
 // The real services with the program in a temporary folder; the settings file
 // and the autorun keys can be made to refuse writes.
@@ -110,7 +98,7 @@ protected:
     }
 
     TForm1& start(const std::string* iniText = nullptr) {
-        if (iniText) writeAll(ini(), *iniText);
+        if (iniText) writeFile(ini(), *iniText);
         form_ = std::make_unique<TForm1>();
         return *form_;
     }
@@ -121,7 +109,6 @@ protected:
     platform::ScopedServices scoped_{services_};
     ui::Application app_;
     std::unique_ptr<TForm1> form_;
-    wintest::KeepCurrentDirectory keepDirectory_;
 };
 
 struct Loaded {
@@ -227,7 +214,7 @@ TEST_F(Startup, SaveWritesTheTenKeysInOrder) {
     f.RxSpin_Min.setValue(45);
     f.Pan_SaveClick(&f);
     const std::string folder = f.DLBox.folder();
-    EXPECT_EQ(readAll(ini()),
+    EXPECT_EQ(readFile(ini()),
               "[Option]\r\nautorun=1\r\nchange=0\r\nchangetime=0\r\nrandom=1\r\nhide=0\r\nclose=0\r\n"
               "min=45\r\nsec=60\r\nfpath=" + folder + "\r\nSelected=-1\r\nSelectedName=\r\n");
     // Then the autorun entry, into the machine's existing Run key.
@@ -254,26 +241,17 @@ TEST_F(Startup, AnExecutableFolderLongerThanMaxPathIsNeverCut) {
     StartupServices longServices{folder + "murvane.exe"};
     platform::ScopedServices scoped{longServices};
     const std::string longIni = folder + "Murvane.ini";
-    writeAll(longIni, "[Option]\r\nmin=7\r\n");
+    writeFile(longIni, "[Option]\r\nmin=7\r\n");
     TForm1& f = start();
     EXPECT_EQ(ExePath, folder);
     EXPECT_EQ(f.RxSpin_Min.value(), 7);  // read, however long the path
     EXPECT_EQ(pictures::wallpaperBmpPath(), folder + "murvane.bmp");
 
-    // The settings file goes beside the executable, or, where the system
-    // cannot take so long a path, the message names its whole path.
-    std::string message;
-    try {
-        f.Pan_SaveClick(&f);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
-    if (message.empty()) {
-        EXPECT_NE(readAll(longIni).find("min=7\r\n"), std::string::npos);
-        EXPECT_NE(readAll(longIni).find("Selected=-1"), std::string::npos);
-    } else {
-        EXPECT_EQ(message, "Unable to write to " + longIni);
-    }
+    // The settings file goes beside the executable, however long the path.
+    EXPECT_NO_THROW(f.Pan_SaveClick(&f));
+    EXPECT_NE(readFile(longIni).find("min=7\r\n"), std::string::npos);
+    EXPECT_NE(readFile(longIni).find("Selected=-1"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesW(platform::widen(longIni + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
     // Nothing went to a folder of a cut path on the way.
     for (const std::string& level : made) {
         if (level != folder) {
@@ -289,7 +267,7 @@ TEST_F(Startup, SaveKeepsTheRestOfAnExistingFile) {
     TForm1& f = start(std::string("; my notes\r\n[Other]\r\nmin=3\r\n[Option]\r\nextra=keep me\r\nmin=5\r\n[Last]\r\nx=1\r\n"));
     f.RxSpin_Sec.setValue(90);
     f.Pan_SaveClick(&f);
-    const std::string after = readAll(ini());
+    const std::string after = readFile(ini());
     // Other sections, other keys and the comment stay; the key that existed is
     // replaced in place and the new ones follow at the end of the section.
     EXPECT_EQ(after.rfind("; my notes\r\n[Other]\r\nmin=3\r\n[Option]\r\nextra=keep me\r\nmin=5\r\n", 0), 0u) << after;
@@ -312,7 +290,7 @@ TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini());
         }
-        EXPECT_EQ(readAll(ini()), old);
+        EXPECT_EQ(readFile(ini()), old);
         EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
         // The autorun entry is not touched.
         EXPECT_TRUE(services_.machine.calls.empty());
@@ -323,16 +301,42 @@ TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
     SetFileAttributesW(platform::widen(ini()).c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_THROW(f.Pan_SaveClick(&f), std::runtime_error);
     SetFileAttributesW(platform::widen(ini()).c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(readAll(ini()), old);
+    EXPECT_EQ(readFile(ini()), old);
 
     // A leftover temporary file, even a read-only one, does not stand in the way.
-    writeAll(ini() + ".tmp", "[Option]\r\nmin=1\r\n");
+    writeFile(ini() + ".tmp", "[Option]\r\nmin=1\r\n");
     SetFileAttributesW(platform::widen(ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
     f.Pan_SaveClick(&f);
-    const std::string saved = readAll(ini());
+    const std::string saved = readFile(ini());
     EXPECT_EQ(saved.rfind("; other program\r\n[Option]\r\nmin=44\r\nautorun=1\r\n", 0), 0u) << saved;
     EXPECT_NE(saved.find("Selected=-1\r\nSelectedName=\r\n\r\n[Theirs]\r\nkey=value\r\n"), std::string::npos) << saved;
     EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Startup, TheSaveKeepsTheFilesHiddenSystemAndArchiveAttributes) {
+    TForm1& f = start(std::string("[Option]\r\nmin=5\r\n"));
+    const std::wstring path = platform::widen(ini());
+    const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_ARCHIVE,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE};
+    int minutes = 30;
+    for (DWORD before : cases) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), before));
+        f.RxSpin_Min.setValue(++minutes);
+        f.Pan_SaveClick(&f);
+        EXPECT_NE(readFile(ini()).find("min=" + std::to_string(minutes) + "\r\n"), std::string::npos);
+        // The file is a new one, moved over the old: it takes over what the old
+        // had (a new file may be marked for archiving whatever the old one was).
+        const DWORD after = GetFileAttributesW(path.c_str());
+        ASSERT_NE(after, INVALID_FILE_ATTRIBUTES);
+        const DWORD hiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        EXPECT_EQ(after & hiddenOrSystem, before & hiddenOrSystem);
+        if (before & FILE_ATTRIBUTE_ARCHIVE) {
+            EXPECT_TRUE(after & FILE_ATTRIBUTE_ARCHIVE);
+        }
+        EXPECT_FALSE(after & FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST_F(Startup, AFolderTheCodePageCannotHoldTurnsTheFileUnicode) {
@@ -343,7 +347,7 @@ TEST_F(Startup, AFolderTheCodePageCannotHoldTurnsTheFileUnicode) {
     TForm1& f = start(std::string("[Theirs]\r\nname=caf\xE9\r\n[Option]\r\nmin=7\r\n"));
     f.DLBox.setFolderText(folder);
     f.Pan_SaveClick(&f);
-    const std::string bytes = readAll(ini());
+    const std::string bytes = readFile(ini());
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");  // UTF-16LE with its byte-order mark
     // The system's profile reader gets every value back.
@@ -358,7 +362,7 @@ TEST_F(Startup, AFolderTheCodePageCannotHoldTurnsTheFileUnicode) {
     // From then on it stays Unicode, even when every value would fit.
     again.DLBox.setFolderText(folder_.path().substr(0, folder_.path().size() - 1));
     again.Pan_SaveClick(&again);
-    EXPECT_EQ(readAll(ini()).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(readFile(ini()).substr(0, 2), "\xFF\xFE");
 }
 
 TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
@@ -385,7 +389,7 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
     clickClose();
     ASSERT_EQ(errors().size(), 2u);
     EXPECT_EQ(errors()[1], "Failed to set data for 'Murvane'");  // ends in a quote: no period
-    EXPECT_NE(readAll(ini()).find("Selected=-1\r\n"), std::string::npos);
+    EXPECT_NE(readFile(ini()).find("Selected=-1\r\n"), std::string::npos);
     EXPECT_FALSE(app_.terminated());
 
     // Unchecked, the entry is only deleted, and the close goes through.
@@ -435,7 +439,7 @@ TEST_F(Startup, EveryWayOfClosingSaves) {
         way.close(f);
         EXPECT_TRUE(errors().empty());
         EXPECT_TRUE(app.terminated());
-        EXPECT_NE(readAll(ini()).find("min=33\r\n"), std::string::npos);
+        EXPECT_NE(readFile(ini()).find("min=33\r\n"), std::string::npos);
         form_.reset();
         MSG msg;
         while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
@@ -462,7 +466,7 @@ TEST_F(Startup, ApplySavesAndReadsBack) {
     f.RxSpin_Min.setText("999");  // typed, not yet clamped
     f.CB_ChangeTime.setChecked(true);
     f.Pan_AplyClick(&f);
-    EXPECT_NE(readAll(ini()).find("min=999\r\n"), std::string::npos);
+    EXPECT_NE(readFile(ini()).find("min=999\r\n"), std::string::npos);
     EXPECT_EQ(f.RxSpin_Min.value(), 720);  // clamped on the way back
     EXPECT_TRUE(f.CB_ChangeTime.checked());
     // No existing file is selected: the periodic change stays stopped.
@@ -598,7 +602,7 @@ TEST_F(Startup, AFileThatCannotBeReadKeepsEveryKeyTheUserDidNotChange) {
     services_.failAt = StartupServices::Step::None;
     f.CB_Random.setChecked(true);
     f.Pan_SaveClick(&f);
-    EXPECT_EQ(readAll(ini()), "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\nrandom=1\r\n");
+    EXPECT_EQ(readFile(ini()), "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\nrandom=1\r\n");
 }
 
 }  // namespace
@@ -637,7 +641,7 @@ TEST(SettingsOnAFullDisk, TheOldFileStaysWholeAndTheCloseIsAbandoned) {
     std::string old = "[Option]\r\nautorun=0\r\nchange=0\r\nchangetime=0\r\nrandom=0\r\nhide=0\r\nclose=0\r\n"
                       "min=20\r\nsec=60\r\n\r\n[Theirs]\r\n";
     for (int i = 0; i < 200; ++i) old += "key" + std::to_string(i) + "=a value of another program\r\n";
-    writeAll(ini, old);
+    writeFile(ini, old);
     fillDisk(folder + "filler");
 
     StartupServices services(folder + "murvane.exe");
@@ -655,7 +659,7 @@ TEST(SettingsOnAFullDisk, TheOldFileStaysWholeAndTheCloseIsAbandoned) {
         EXPECT_EQ(services.boxes[0].text, "Unable to write to " + ini + ".");
         EXPECT_FALSE(app.terminated());
         EXPECT_TRUE(form.visible());
-        EXPECT_EQ(readAll(ini), old);
+        EXPECT_EQ(readFile(ini), old);
         EXPECT_EQ(GetFileAttributesW(platform::widen(ini + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 
         // With room again, the close saves and ends the program.
@@ -663,7 +667,7 @@ TEST(SettingsOnAFullDisk, TheOldFileStaysWholeAndTheCloseIsAbandoned) {
         SendMessageW(form.handle(), WM_CLOSE, 0, 0);
         EXPECT_EQ(services.boxes.size(), 1u);
         EXPECT_TRUE(app.terminated());
-        const std::string saved = readAll(ini);
+        const std::string saved = readFile(ini);
         EXPECT_NE(saved.find("min=33\r\nsec=60\r\nfpath="), std::string::npos) << saved;
         EXPECT_EQ(saved.substr(saved.find("\r\n\r\n[Theirs]\r\n")), old.substr(old.find("\r\n\r\n[Theirs]\r\n")));
     }
