@@ -525,7 +525,7 @@ TEST_F(Startup, SettingsThatWereNeverReadAreNeverOverwritten) {
 TEST_F(Startup, TheStoredSelectionFindsItsPictureByName) {
     const std::string pictures = folder_.path() + "pics";
     ASSERT_TRUE(CreateDirectoryW(platform::widen(pictures).c_str(), nullptr));
-    for (const char* name : {"a.bmp", "c.bmp", "d.bmp"}) writeAll(pictures + "\\" + name, support::makeBmp(2, 2));
+    for (const char* name : {"a.bmp", "c.bmp", "d.bmp"}) support::writeFile(pictures + "\\" + name, support::makeBmp(2, 2));
     const std::string head = "[Option]\r\nfpath=" + pictures + "\r\n";
     struct Case {
         const char* name;
@@ -548,7 +548,7 @@ TEST_F(Startup, TheStoredSelectionFindsItsPictureByName) {
     f.Pan_SaveClick(&f);
     EXPECT_EQ(services_.profileRead(ini(), "Option", "SelectedName", ""), "c.bmp");
     form_.reset();
-    writeAll(pictures + "\\b.bmp", support::makeBmp(2, 2));
+    support::writeFile(pictures + "\\b.bmp", support::makeBmp(2, 2));
     TForm1& again = start();
     EXPECT_EQ(again.FLBox.item(again.FLBox.itemIndex()), "c.bmp");
     EXPECT_TRUE(errors().empty());
@@ -556,16 +556,16 @@ TEST_F(Startup, TheStoredSelectionFindsItsPictureByName) {
 
 TEST_F(Startup, ASettingsFileWithHardLinksIsWrittenInPlace) {
     const std::string elsewhere = folder_.path() + "elsewhere.ini";
-    writeAll(elsewhere, "; kept elsewhere\r\n[Option]\r\nmin=5\r\n");
+    support::writeFile(elsewhere, "; kept elsewhere\r\n[Option]\r\nmin=5\r\n");
     ASSERT_TRUE(CreateHardLinkW(platform::widen(ini()).c_str(), platform::widen(elsewhere).c_str(), nullptr));
     TForm1& f = start();
     EXPECT_EQ(f.RxSpin_Min.value(), 5);
     f.RxSpin_Min.setValue(44);
     f.Pan_SaveClick(&f);
     // Both names still show one file, which holds the save.
-    const std::string saved = readAll(elsewhere);
+    const std::string saved = support::readFile(elsewhere);
     EXPECT_EQ(saved.rfind("; kept elsewhere\r\n[Option]\r\nmin=44\r\n", 0), 0u) << saved;
-    EXPECT_EQ(readAll(ini()), saved);
+    EXPECT_EQ(support::readFile(ini()), saved);
     std::string finalPath;
     DWORD names = 0;
     ASSERT_TRUE(services_.fileIdentity(ini(), finalPath, names));
@@ -576,20 +576,20 @@ TEST_F(Startup, ASettingsFileWithHardLinksIsWrittenInPlace) {
     services_.failAt = StartupServices::Step::Write;
     f.RxSpin_Min.setValue(55);
     EXPECT_THROW(f.Pan_SaveClick(&f), std::runtime_error);
-    EXPECT_EQ(readAll(elsewhere), saved);
+    EXPECT_EQ(support::readFile(elsewhere), saved);
 }
 
 TEST_F(Startup, ASettingsFileThatIsASymbolicLinkHasItsTargetReplaced) {
     const std::string target = folder_.path() + "target.ini";
-    writeAll(target, "[Option]\r\nmin=5\r\n");
-    writeAll(ini(), "[Option]\r\nmin=5\r\n");  // what reading through the link gives
+    support::writeFile(target, "[Option]\r\nmin=5\r\n");
+    support::writeFile(ini(), "[Option]\r\nmin=5\r\n");  // what reading through the link gives
     services_.linkOf = ini();
     services_.linkTarget = target;
     TForm1& f = start();
     f.RxSpin_Min.setValue(44);
     f.Pan_SaveClick(&f);
-    EXPECT_NE(readAll(target).find("min=44\r\n"), std::string::npos);
-    EXPECT_EQ(readAll(ini()), "[Option]\r\nmin=5\r\n");  // the link itself is not replaced
+    EXPECT_NE(support::readFile(target).find("min=44\r\n"), std::string::npos);
+    EXPECT_EQ(support::readFile(ini()), "[Option]\r\nmin=5\r\n");  // the link itself is not replaced
     EXPECT_EQ(GetFileAttributesW(platform::widen(target + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
