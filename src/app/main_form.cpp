@@ -57,11 +57,12 @@ TForm1::TForm1(bool windowFirst) {
             afterFirstPaint_.setEnabled(false);
             FormDisplayChange(sender);
         };
-        afterFirstPaint_.setEnabled(true);
     } else {
         ui::runEvent([this] { FormDisplayChange(this); });
     }
     ui::runEvent([this] { FormCreate(this); });
+    // Started after FormCreate, so that the box of an error at start does not tick it.
+    if (windowFirst) afterFirstPaint_.setEnabled(true);
 }
 
 TForm1::~TForm1() {
