@@ -2,12 +2,20 @@
 #include "app/main_form.h"
 #include "help/help_form.h"
 
-#include <stdexcept>
-
 // "Помощь": the help window is shown, or brought to the front when it already
 // is; it is not modal. Its place and scroll position are those it was left with.
 void TForm1::Pan_HelpClick(ui::Component*) {
-    if (!Form2) throw std::logic_error("No help window");
-    Form2->show();
-    Form2->bringToFront();
+    TForm2& help = helpWindow();
+    help.show();
+    help.bringToFront();
+}
+
+// The help window is built, hidden, the first time it is asked for rather than
+// at start: the main window shows sooner. It then lives as long as this window.
+TForm2& TForm1::helpWindow() {
+    if (!Form2) {
+        builtHelp_ = std::make_unique<TForm2>();
+        Form2 = builtHelp_.get();
+    }
+    return *Form2;
 }

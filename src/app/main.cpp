@@ -2,7 +2,6 @@
 // the application title, the main window, and the message loop.
 #include "app/main_form.h"
 #include "app/resource.h"
-#include "help/help_form.h"
 #include "pictures/wallpaper.h"
 #include "platform/process.h"
 #include "platform/single_copy.h"
@@ -24,8 +23,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // answer within a second (hung, or still starting) is not waited for.
     const platform::FolderCopy copy(pictures::exePath());
     if (!copy.first() && copy.wakeFirstCopy(std::chrono::seconds(1))) return 0;
-    // The shell opens links through COM, which wants this thread in an apartment.
-    const platform::ComApartment apartment;
+    // The shell opens links through COM, which wants this thread in an
+    // apartment: it joins one the first time it needs it, after the window shows.
+    const platform::ComOnDemand com;
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -38,12 +38,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
         // FormCreate runs as the last act of the construction; its errors are
         // shown there and the start goes on.
-        auto form1 = std::make_unique<TForm1>();
+        auto form1 = std::make_unique<TForm1>(true);
         Form1 = form1.get();
         application.setMainForm(*form1);
-        // The help window lives, hidden until asked for, as long as the program.
-        auto form2 = std::make_unique<TForm2>();
-        Form2 = form2.get();
+        // The help window is built on the first "Помощь" (TForm1::helpWindow).
         exitCode = application.run();
     } catch (const std::exception& e) {
         application.showError(e.what());

@@ -3,6 +3,7 @@
 #include "app/control_ids.h"
 #include "app/resource.h"
 #include "help/core/about.h"
+#include "help/help_form.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/preview.h"
 #include "platform/services.h"
@@ -35,7 +36,7 @@ const std::vector<ui::StatusPanel> kStatusPanels = {
 
 }  // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1(bool windowFirst) {
     ui::FormArgs args;
     args.clientWidth = 492;
     args.clientHeight = 353;
@@ -48,11 +49,24 @@ TForm1::TForm1() {
     framePreview();
     bindEvents();
     RxTray.create(*this, IDI_MURVANE);  // the tray icon exists before the start-up routine runs
-    ui::runEvent([this] { FormDisplayChange(this); });
+    if (windowFirst) {
+        N_Monitors.visible = false;  // until the shell's object says otherwise
+        // A timer's tick comes after every paint waiting, so the window is
+        // drawn before the shell's wallpaper object, COM and all, is asked.
+        afterFirstPaint_.onTimer = [this](ui::Component* sender) {
+            afterFirstPaint_.setEnabled(false);
+            FormDisplayChange(sender);
+        };
+    } else {
+        ui::runEvent([this] { FormDisplayChange(this); });
+    }
     ui::runEvent([this] { FormCreate(this); });
+    // Started after FormCreate, so that the box of an error at start does not tick it.
+    if (windowFirst) afterFirstPaint_.setEnabled(true);
 }
 
 TForm1::~TForm1() {
+    builtHelp_.reset();  // before the main window goes, as at the program's end
     if (Form1 == this) Form1 = nullptr;
 }
 

@@ -36,10 +36,15 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/tray_icon.h"
 
+class TForm2;
+
 class TForm1 : public ui::Form {
 public:
     // Builds the window and its controls, then runs FormCreate as its last act.
-    TForm1();
+    // windowFirst (the program's own start): what the window does not show,
+    // whether the monitors can each have a picture of their own, is asked only
+    // once it has been painted; otherwise before FormCreate, as on a display change.
+    explicit TForm1(bool windowFirst = false);
     ~TForm1() override;
 
     ui::DriveComboBox DCBox;
@@ -111,6 +116,8 @@ public:
     // The countdown's label and button as when idle: Lab_Close disabled with the
     // field's full value, Pan_Cancel disabled and grey (countdown/countdown.cpp).
     void showCountdownIdle();
+    // The help window Form2, built on first use (app/help_click.cpp).
+    TForm2& helpWindow();
 
 private:
     void createControls();
@@ -121,6 +128,10 @@ private:
     bool putOnMonitorOfWindow();
     void framePreview();
     void bindEvents();
+
+    std::unique_ptr<TForm2> builtHelp_;
+    // Ticks once, after the first paint, when the window was built window first.
+    ui::Timer afterFirstPaint_{10};  // the help window when helpWindow() built it
 };
 
 // The main window, set by the main block; null again once the window is gone.

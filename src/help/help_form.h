@@ -1,5 +1,5 @@
 // The help window TForm2: the program's title, the links to the author's site
-// and mail, and the help text. Created once, hidden, by the main block; closing
+// and mail, and the help text. Created once, hidden, when first asked for; closing
 // it (Esc or the close box) only hides it, so its place and the scroll position
 // of the text are kept for the next "Помощь".
 #pragma once
@@ -37,7 +37,7 @@ private:
     void layOutTexts();
 };
 
-// The help window, set by the main block; null again once the window is gone.
+// The help window once it is built; null before and again once it is gone.
 extern TForm2* Form2;
 
 namespace help {

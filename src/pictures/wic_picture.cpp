@@ -1,6 +1,7 @@
 #include "pictures/wic_picture.h"
 
 #include "pictures/core/picture_files.h"
+#include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -17,6 +18,7 @@ using platform::ComRef;
 }  // namespace
 
 WicPicture::WicPicture(const std::string& path) : path_(path) {
+    platform::ComOnDemand::need();
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                   reinterpret_cast<void**>(factory_.receive()));
     if (FAILED(hr)) fail(hr);

@@ -7,6 +7,7 @@
 
 #include "platform/services.h"
 
+#include "platform/process.h"
 #include "platform/text.h"
 
 #include <objbase.h>
@@ -67,6 +68,7 @@ private:
 }  // namespace
 
 std::unique_ptr<DesktopWallpaper> RealServices::desktopWallpaper() {
+    ComOnDemand::need();
     void* object = nullptr;
     if (FAILED(CoCreateInstance(kDesktopWallpaperClass, nullptr, CLSCTX_ALL, kDesktopWallpaperInterface, &object)) ||
         !object)

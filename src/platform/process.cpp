@@ -62,4 +62,21 @@ ComApartment::~ComApartment() {
     if (initialized_) CoUninitialize();
 }
 
+namespace {
+ComOnDemand* currentComOnDemand = nullptr;
+}  // namespace
+
+ComOnDemand::ComOnDemand() : previous_(currentComOnDemand) {
+    currentComOnDemand = this;
+}
+
+ComOnDemand::~ComOnDemand() {
+    currentComOnDemand = previous_;
+}
+
+void ComOnDemand::need() {
+    if (currentComOnDemand && !currentComOnDemand->apartment_)
+        currentComOnDemand->apartment_ = std::make_unique<ComApartment>();
+}
+
 }  // namespace platform

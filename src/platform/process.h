@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -40,6 +41,27 @@ public:
 
 private:
     bool initialized_ = false;
+};
+
+// COM joined the first time something needs it (the shell opening a link, the
+// system's picture formats, the wallpaper of each monitor, a screen reader)
+// rather than at start, which shows the main window sooner. While an owner
+// lives, need() puts the owner's thread in a ComApartment once, kept until the
+// owner goes; without one it leaves the thread's apartment to whoever chose it.
+class ComOnDemand {
+public:
+    ComOnDemand();
+    ~ComOnDemand();
+    ComOnDemand(const ComOnDemand&) = delete;
+    ComOnDemand& operator=(const ComOnDemand&) = delete;
+
+    // Before a COM call on the program's thread.
+    static void need();
+    bool joined() const { return apartment_ != nullptr; }
+
+private:
+    std::unique_ptr<ComApartment> apartment_;
+    ComOnDemand* previous_;
 };
 
 }  // namespace platform

@@ -80,6 +80,7 @@ int RealServices::messageBox(HWND owner, const std::string& text, const std::str
 }
 
 void RealServices::openLink(HWND owner, const std::string& target) {
+    ComOnDemand::need();
     ShellExecuteW(owner, nullptr, widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -336,6 +336,31 @@ TEST_F(HelpWindow, KeepsItsPlaceAndScrollPosition) {
     EXPECT_EQ(SendMessageW(help->Memo1.handle(), EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
 }
 
+// The program builds the help window on the first "Помощь", not at start: the
+// same hidden window then, kept for every later "Помощь" and gone with the main window.
+TEST_F(HelpWindow, BuiltOnTheFirstHelpAndKeptWithTheMainWindow) {
+    help.reset();
+    ASSERT_EQ(Form2, nullptr);
+    main->show();
+    main->Pan_HelpClick(nullptr);
+    ASSERT_NE(Form2, nullptr);
+    TForm2* const built = Form2;
+    EXPECT_TRUE(IsWindowVisible(built->handle()));
+    EXPECT_EQ(wintest::windowText(built->handle()), "Помощь");
+    const HWND window = built->handle();
+    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    EXPECT_FALSE(IsWindowVisible(window));
+    main->Pan_HelpClick(nullptr);
+    EXPECT_EQ(Form2, built);
+    EXPECT_EQ(built->handle(), window);
+    EXPECT_TRUE(IsWindowVisible(window));
+    main.reset();
+    Form1 = nullptr;
+    EXPECT_EQ(Form2, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
 TEST_F(HelpWindow, HeaderBandHandsTheFocusToTheHelpText) {
     main->Pan_HelpClick(nullptr);
     SetForegroundWindow(help->handle());

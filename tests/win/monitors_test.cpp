@@ -265,6 +265,33 @@ TEST_F(Monitors, AMonitorListedButNotAttachedIsLeftOut) {
     EXPECT_EQ(pictureIn(bitmap(1)), "w3.bmp");
 }
 
+// The program's own start builds the window first: the shell's object is asked
+// at the tick that follows the first paint, once, and not before.
+TEST_F(Monitors, WindowFirstAsksForTheMonitorsAtTheTickAfterThePaint) {
+    makePictures({"w1.bmp", "w2.bmp"});
+    services.shell.monitors = {{"A", kLeft}, {"B", kRight}};
+    start({{"Selected", "0"}});
+    form.reset();
+    Form1 = nullptr;
+    services.timerCalls.clear();
+    const int made = services.shell.made;
+    form = std::make_unique<TForm1>(true);
+    Form1 = form.get();
+    EXPECT_FALSE(form->N_Monitors.visible);
+    EXPECT_EQ(services.shell.made, made) << "no wallpaper object before the window shows";
+    std::vector<wintest::TimerCall> once;
+    for (const wintest::TimerCall& call : services.timerCalls)
+        if (call.set && call.milliseconds == 10) once.push_back(call);
+    ASSERT_EQ(once.size(), 1u);
+    form->show();
+    SendMessageW(once[0].hwnd, WM_TIMER, once[0].id, 0);
+    EXPECT_TRUE(form->N_Monitors.visible);
+    EXPECT_EQ(services.shell.made, made + 1);
+    EXPECT_FALSE(services.timerCalls.back().set) << "the timer stops after its one tick";
+    EXPECT_EQ(services.timerCalls.back().hwnd, once[0].hwnd);
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
 TEST_F(Monitors, WithoutTheShellsObjectOrUncheckedOneBitmapServesAll) {
     makePictures({"w1.bmp", "w2.bmp", "w3.bmp"});
     struct Case {

@@ -91,6 +91,30 @@ TEST(Process, ASystemLibraryComesFromTheSystemFolder) {
     EXPECT_EQ(platform::loadSystemLibrary(L"no-such-library-murvane.dll"), nullptr);
 }
 
+TEST(Process, ComIsJoinedOnlyWhenFirstNeededAndLeftWithItsOwner) {
+    std::thread([] {
+        // Without an owner, need() leaves the thread's apartment alone.
+        platform::ComOnDemand::need();
+        HRESULT free = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(free, S_OK);
+        if (SUCCEEDED(free)) CoUninitialize();
+        {
+            platform::ComOnDemand com;
+            EXPECT_FALSE(com.joined());
+            free = CoInitializeEx(nullptr, COINIT_MULTITHREADED);  // not yet in an apartment
+            EXPECT_EQ(free, S_OK);
+            if (SUCCEEDED(free)) CoUninitialize();
+            platform::ComOnDemand::need();
+            platform::ComOnDemand::need();
+            EXPECT_TRUE(com.joined());
+            EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+        }
+        free = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(free, S_OK);
+        if (SUCCEEDED(free)) CoUninitialize();
+    }).join();
+}
+
 TEST(Process, TheApartmentIsSingleThreadedAndLeftAtTheEnd) {
     // On a thread of its own, so that the test runner's thread stays as it is.
     std::thread([] {

@@ -1,5 +1,6 @@
 #include "platform/ui/accessible.h"
 
+#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/ui/wnd.h"
 
@@ -201,6 +202,7 @@ private:
 
 LRESULT accessibleObject(Wnd& control, WPARAM wParam, LPARAM lParam) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return 0;
+    platform::ComOnDemand::need();  // the object goes to the reader through COM
     IAccessible* standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(control.handle(), OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))))
