@@ -12,6 +12,16 @@
 #include <windows.h>
 #include <commctrl.h>
 
+namespace {
+
+// Every test starts with no recorded error, whatever ran before it (the suite
+// also runs shuffled).
+class FreshErrorRecord : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { wintest::recordedErrors().clear(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // As in the program: COM in an apartment on this, the GUI thread.
     const platform::ComApartment apartment;
@@ -21,5 +31,6 @@ int main(int argc, char** argv) {
     ui::Application application(IDI_MURVANE);
     application.setTitle(kApplicationTitle);
     wintest::installErrorRecorder();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshErrorRecord);
     return RUN_ALL_TESTS();
 }
