@@ -4,7 +4,7 @@
 
 #include "help/core/about.h"
 #include "platform/services.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 // The periodic change and the timed exit exclude each other; the periodic change wins.
 void TForm1::CB_ChangeTimeClick(ui::Component*) {

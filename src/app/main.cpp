@@ -5,7 +5,7 @@
 #include "pictures/wallpaper.h"
 #include "platform/process.h"
 #include "platform/single_copy.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -21,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // One copy per executable folder: a second start shows the first copy's
     // main window and ends at once, saving nothing. A first copy that does not
     // answer within a second (hung, or still starting) is not waited for.
-    const platform::FolderCopy copy(pictures::exePath());
+    const platform::FolderCopy copy(platform::exePath());
     if (!copy.first() && copy.wakeFirstCopy(std::chrono::seconds(1))) return 0;
     // The shell opens links through COM, which wants this thread in an
     // apartment: it joins one the first time it needs it, after the window shows.

@@ -22,19 +22,19 @@
 #include <string>
 
 #include "help/core/about.h"  // kApplicationTitle
-#include "platform/ui/bevel.h"
-#include "platform/ui/check_box.h"
-#include "platform/ui/form.h"
-#include "platform/ui/label.h"
-#include "platform/ui/lists.h"
-#include "platform/ui/panel_button.h"
-#include "platform/ui/picture_view.h"
-#include "platform/ui/popup_menu.h"
-#include "platform/ui/spin_edit.h"
-#include "platform/ui/static_link.h"
-#include "platform/ui/status_bar.h"
-#include "platform/ui/timer.h"
-#include "platform/ui/tray_icon.h"
+#include "ui/bevel.h"
+#include "ui/check_box.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/lists.h"
+#include "ui/panel_button.h"
+#include "ui/picture_view.h"
+#include "ui/popup_menu.h"
+#include "ui/spin_edit.h"
+#include "ui/static_link.h"
+#include "ui/status_bar.h"
+#include "ui/timer.h"
+#include "ui/tray_icon.h"
 
 class TForm2;
 

@@ -6,7 +6,7 @@
 #include "pictures/core/monitor_pictures.h"
 #include "pictures/monitor_wallpaper.h"
 #include "pictures/wallpaper.h"
-#include "platform/core/file_lists.h"
+#include "platform/core/paths.h"
 #include "platform/services.h"
 
 #include <string>
@@ -19,7 +19,7 @@ void TForm1::FormDisplayChange(ui::Component*) { N_Monitors.visible = pictures::
 bool TForm1::changeOnEveryMonitor() {
     const std::unique_ptr<pictures::MonitorWallpapers> wallpapers = pictures::MonitorWallpapers::open();
     if (!wallpapers) return false;
-    const auto entryPath = [this](int entry) { return files::joinPath(FLBox.folder(), FLBox.item(entry)); };
+    const auto entryPath = [this](int entry) { return platform::joinPath(FLBox.folder(), FLBox.item(entry)); };
     const bool random = CB_Random.checked();
     const pictures::MonitorChoice choice = pictures::choosePictures(
         FLBox.count(), FLBox.itemIndex(), random, random ? platform::services().millisecondsSinceMidnightUtc() : 0,

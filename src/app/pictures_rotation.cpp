@@ -5,7 +5,7 @@
 
 #include "pictures/core/rotation.h"
 #include "platform/services.h"
-#include "platform/ui/event.h"
+#include "ui/event.h"
 
 #include <optional>
 #include <string>

@@ -4,9 +4,10 @@
 
 #include "help/core/about.h"
 #include "pictures/wallpaper.h"
+#include "platform/process.h"
 #include "platform/services.h"
-#include "platform/ui/application.h"
 #include "settings/ini_file.h"
+#include "ui/application.h"
 
 #include <exception>
 #include <vector>
@@ -17,7 +18,7 @@ settings::TakenKeys TakenSettings;
 
 void TForm1::FormCreate(ui::Component*) {
     // 1, 2: where the program lives and its settings file.
-    ExePath = pictures::exePath();
+    ExePath = platform::exePath();
     IniFile = std::make_unique<settings::IniFile>(ExePath + settings::kFileName);
     const settings::IniFile::Contents contents = IniFile->read();
     const settings::Options stored = settings::readOptions(

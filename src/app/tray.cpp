@@ -4,7 +4,7 @@
 // form makes the application decide again (ui::Application::updateTaskbarButton),
 // so it stays while the help window is open and goes with the last visible form.
 #include "app/main_form.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 // "Скрыть": the window is hidden, not closed; its controls and timers live on.
 void TForm1::Pan_HideClick(ui::Component*) { hide(); }

@@ -5,7 +5,7 @@
 #include "platform/handles.h"
 #include "platform/services.h"
 #include "platform/text.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 #include <algorithm>
 #include <vector>
@@ -191,7 +191,7 @@ void TForm2::Memo2Enter(ui::Component*) { Memo1.setFocus(); }
 
 // The shell's answer is ignored: without a browser nothing happens.
 void TForm2::SText_SiteClick(ui::Component*) {
-    platform::services().openLink(handle(), "http://" + text::lowerAscii(help::kAuthorSite));
+    platform::services().openLink(handle(), "http://" + platform::lowerAscii(help::kAuthorSite));
 }
 
 void TForm2::SText_PostClick(ui::Component*) {

@@ -4,10 +4,10 @@
 // of the text are kept for the next "Помощь".
 #pragma once
 
-#include "platform/ui/form.h"
-#include "platform/ui/label.h"
-#include "platform/ui/memo.h"
-#include "platform/ui/static_link.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/memo.h"
+#include "ui/static_link.h"
 
 #include <string>
 

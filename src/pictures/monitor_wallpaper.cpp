@@ -1,6 +1,7 @@
 #include "pictures/monitor_wallpaper.h"
 
 #include "pictures/wallpaper.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace pictures {
 using platform::services;
 
 std::string monitorBitmapPath(std::size_t monitor) {
-    return exePath() + (monitor == 0 ? std::string("murvane.bmp") : "murvane-" + std::to_string(monitor + 1) + ".bmp");
+    return platform::exePath() + (monitor == 0 ? std::string("murvane.bmp") : "murvane-" + std::to_string(monitor + 1) + ".bmp");
 }
 
 Orientation orientationOfFile(const std::string& path) {

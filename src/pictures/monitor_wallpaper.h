@@ -14,7 +14,7 @@
 
 namespace pictures {
 
-// exePath() + "murvane.bmp" for the first monitor, then "murvane-2.bmp", "murvane-3.bmp", …
+// platform::exePath() + "murvane.bmp" for the first monitor, then "murvane-2.bmp", "murvane-3.bmp", …
 std::string monitorBitmapPath(std::size_t monitor);
 
 // The orientation of the picture file at path, from its first bytes; Unknown

@@ -5,11 +5,11 @@
 #include "pictures/picture_file.h"
 #include "pictures/wallpaper.h"
 #include "pictures/wic_picture.h"
-#include "platform/core/file_lists.h"
+#include "platform/core/paths.h"
 #include "platform/services.h"
-#include "platform/ui/label.h"
-#include "platform/ui/picture_view.h"
-#include "platform/ui/status_bar.h"
+#include "ui/label.h"
+#include "ui/picture_view.h"
+#include "ui/status_bar.h"
 
 #include <stdexcept>
 #include <vector>
@@ -74,7 +74,7 @@ void refreshPreview(const std::string& path, const PreviewTargets& t) {
     t.image.setBounds(fit.left, fit.top, fit.width, fit.height);
     t.image.setStretch(fit.stretch);
 
-    const std::string name = files::fileNamePart(path);
+    const std::string name = platform::fileNamePart(path);
     t.window.setText(previewCaption(name));
     t.image.setAccessibleName(name);
     t.status.setPanelText(kDimensionsPanel, dimensionsPanelText(width, height));

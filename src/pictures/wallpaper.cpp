@@ -4,9 +4,10 @@
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
 #include "pictures/wic_picture.h"
-#include "platform/core/file_lists.h"
+#include "platform/core/paths.h"
+#include "platform/process.h"
 #include "platform/services.h"
-#include "platform/ui/busy.h"
+#include "ui/busy.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,7 +85,7 @@ std::unique_ptr<ReplacingFileSink> convertBeside(const std::string& source, cons
     // decoding; the new file is written beside the old one, so all of it must
     // fit. Only the header is read for that.
     PictureFile header(source);
-    if (bitmapFileSize(header, options) > services().freeDiskSpace(files::exeFolder(target)))
+    if (bitmapFileSize(header, options) > services().freeDiskSpace(platform::exeFolder(target)))
         throw std::runtime_error("Stream write error");
     PictureFile file(source);
     auto sink = std::make_unique<ReplacingFileSink>(target);
@@ -97,7 +98,7 @@ std::unique_ptr<ReplacingFileSink> convertBeside(const std::string& source, cons
 // band into the sink.
 std::unique_ptr<ReplacingFileSink> convertSystemPictureBeside(const std::string& source, const std::string& target) {
     WicPicture picture(source);
-    if (bgraBitmapFileSize(picture.width(), picture.height()) > services().freeDiskSpace(files::exeFolder(target)))
+    if (bgraBitmapFileSize(picture.width(), picture.height()) > services().freeDiskSpace(platform::exeFolder(target)))
         throw std::runtime_error("Stream write error");
     auto sink = std::make_unique<ReplacingFileSink>(target);
     bgraToBmp(picture.width(), picture.height(), picture, services().desktopColour(), *sink);
@@ -107,9 +108,7 @@ std::unique_ptr<ReplacingFileSink> convertSystemPictureBeside(const std::string&
 
 }  // namespace
 
-std::string exePath() { return files::exeFolder(services().exeFileName()); }
-
-std::string wallpaperBmpPath() { return exePath() + "murvane.bmp"; }
+std::string wallpaperBmpPath() { return platform::exePath() + "murvane.bmp"; }
 
 void writeJpegAsBitmap(const std::string& source, const std::string& target, bool quantizeColour) {
     convertBeside(source, target, quantizeColour)->commit();

@@ -8,10 +8,7 @@
 
 namespace pictures {
 
-// The folder of the running executable, ending in a backslash.
-std::string exePath();
-
-// exePath() + "murvane.bmp".
+// platform::exePath() + "murvane.bmp".
 std::string wallpaperBmpPath();
 
 // Applies the picture at sourcePath. An empty path or one that names no file

@@ -1,5 +1,8 @@
 #include "platform/process.h"
 
+#include "platform/core/paths.h"
+#include "platform/services.h"
+
 #include <objbase.h>
 
 #include <string>
@@ -51,6 +54,8 @@ std::wstring readGrowing(const std::function<DWORD(wchar_t* buffer, DWORD size)>
 std::wstring moduleFileName(HMODULE module) {
     return readGrowing([module](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(module, buffer, size); });
 }
+
+std::string exePath() { return exeFolder(services().exeFileName()); }
 
 ComApartment::ComApartment() {
     const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -1,5 +1,5 @@
 // What the process sets up for itself before anything else: where DLLs may come
-// from, and the COM apartment of the GUI thread.
+// from, and the COM apartment of the GUI thread; and where the executable lies.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +26,9 @@ std::wstring readGrowing(const std::function<DWORD(wchar_t* buffer, DWORD size)>
 
 // The full path of a module (null: the executable), however long.
 std::wstring moduleFileName(HMODULE module);
+
+// The folder of the running executable, ending in a backslash.
+std::string exePath();
 
 // The calling thread in a single-threaded COM apartment for the owner's
 // lifetime, as the shell wants it for opening links. A thread whose apartment

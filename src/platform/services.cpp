@@ -1,6 +1,6 @@
 #include "platform/services.h"
 
-#include "platform/core/file_lists.h"
+#include "platform/core/paths.h"
 #include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -30,7 +30,7 @@ Services* current = nullptr;
 // extended-length form, so that a long path reaches the file and is never
 // refused or cut; shorter ones as they are.
 std::wstring filePath(const std::string& path) {
-    return widen(path.size() < MAX_PATH ? path : files::extendedLengthPath(path));
+    return widen(path.size() < MAX_PATH ? path : platform::extendedLengthPath(path));
 }
 
 }  // namespace

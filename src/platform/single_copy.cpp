@@ -1,7 +1,6 @@
 #include "platform/single_copy.h"
 
 #include "platform/text.h"
-#include "platform/ui/application.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -45,7 +44,7 @@ std::wstring folderHash(const std::string& folder) {
 
 BOOL CALLBACK collectApplicationWindows(HWND hwnd, LPARAM found) {
     wchar_t name[64];
-    if (GetClassNameW(hwnd, name, 64) && std::wcscmp(name, ui::Application::kWindowClass) == 0)
+    if (GetClassNameW(hwnd, name, 64) && std::wcscmp(name, kApplicationWindowClass) == 0)
         reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
     return TRUE;
 }

@@ -21,6 +21,10 @@ namespace platform {
 std::wstring folderMutexName(const std::string& folder);
 std::wstring folderWakeMessageName(const std::string& folder);
 
+// The window class of the program's application window, the one window of each
+// copy that the wake message is sent to.
+constexpr wchar_t kApplicationWindowClass[] = L"MurvaneApplication";
+
 // What the first copy answers to the wake message once its main window is up.
 constexpr LRESULT kWakeAnswer = 0x4D52;
 

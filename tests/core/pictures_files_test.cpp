@@ -2,7 +2,7 @@
 // extension, and the texts of the preview.
 #include "pictures/core/picture_files.h"
 
-#include "platform/core/file_lists.h"
+#include "ui/core/file_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 
 TEST(PictureFiles, MaskIsSearchedPatternByPatternInOrder) {
     // The program's own four, then those of the formats the system decodes.
-    EXPECT_EQ(files::maskPatterns(pictures::kPictureMask),
+    EXPECT_EQ(ui::maskPatterns(pictures::kPictureMask),
               (Strings{"*.jpg", "*.jpe", "*.jpeg", "*.bmp", "*.png", "*.gif", "*.tif", "*.tiff", "*.webp", "*.heic",
                        "*.jxr"}));
     EXPECT_EQ(pictures::kPatternsListingTwins, 4u);

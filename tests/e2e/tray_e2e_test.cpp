@@ -8,7 +8,7 @@
 // actions are posted to it as the shell would send them.
 #include "e2e/driver.h"
 
-#include "platform/ui/tray_icon.h"
+#include "ui/tray_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "e2e/driver.h"
 
 #include "platform/text.h"
-#include "platform/ui/tray_icon.h"
 #include "support/picture_files.h"
+#include "ui/tray_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "pictures/core/picture_files.h"
-#include "platform/core/ascii_text.h"
-#include "platform/core/file_lists.h"
 #include "pictures/core/preview.h"
+#include "platform/core/ascii_text.h"
+#include "platform/core/paths.h"
+#include "ui/core/file_lists.h"
 
 namespace {
 
-using files::FolderLine;
-using files::FolderLineKind;
+using ui::FolderLine;
+using ui::FolderLineKind;
 using Strings = std::vector<std::string>;
 
 [[noreturn]] void finding() { __builtin_trap(); }
@@ -67,7 +68,7 @@ Strings pathParts(const std::string& s) {
 
 void checkMask(const std::string& mask) {
     std::string joined, expected;
-    for (const std::string& p : files::maskPatterns(mask)) {
+    for (const std::string& p : ui::maskPatterns(mask)) {
         check(!p.empty() && p.find(';') == std::string::npos);
         joined += p;
     }
@@ -77,11 +78,11 @@ void checkMask(const std::string& mask) {
 }
 
 void checkNames(const std::string& path) {
-    const std::string name = files::fileNamePart(path);
+    const std::string name = platform::fileNamePart(path);
     check(endsWith(path, name) && name.find_first_of("\\/:") == std::string::npos);
     check(name.size() == path.size() || std::strchr("\\/:", path[path.size() - name.size() - 1]) != nullptr);
 
-    const std::string ext = files::fileExtension(path);
+    const std::string ext = platform::fileExtension(path);
     check(endsWith(name, ext));
     if (ext.empty())
         check(name.find('.') == std::string::npos);
@@ -89,7 +90,7 @@ void checkNames(const std::string& path) {
         check(ext[0] == '.' && ext.find('.', 1) == std::string::npos);
 
     const pictures::PictureKind kind = pictures::previewKind(path);
-    const std::string lower = text::lowerAscii(ext);
+    const std::string lower = platform::lowerAscii(ext);
     check(lower.size() == ext.size());
     check((kind == pictures::PictureKind::Bitmap) == (lower == ".bmp"));
     check((kind == pictures::PictureKind::Jpeg) == (lower == ".jpg" || lower == ".jpeg"));
@@ -97,14 +98,14 @@ void checkNames(const std::string& path) {
     check(pictures::unknownExtensionMessage(path) ==
           "Unknown picture file extension (." + (ext.empty() ? ext : ext.substr(1)) + ")");
 
-    const std::string folder = files::exeFolder(path);
+    const std::string folder = platform::exeFolder(path);
     check(startsWith(path, folder));
     check(folder.empty() || folder.back() == '\\' || folder.back() == ':');
     check(path.find_first_of("\\:", folder.size()) == std::string::npos);
 }
 
 void checkJoin(const std::string& folder, const std::string& name) {
-    const std::string joined = files::joinPath(folder, name);
+    const std::string joined = platform::joinPath(folder, name);
     if (name.empty()) return check(joined.empty());
     check(startsWith(joined, folder) && endsWith(joined, name));
     check(joined.size() <= folder.size() + 1 + name.size());
@@ -113,11 +114,11 @@ void checkJoin(const std::string& folder, const std::string& name) {
         const std::string between = joined.substr(folder.size(), joined.size() - folder.size() - name.size());
         check(isSeparator(folder.back()) ? between.empty() : between == "\\");
     }
-    if (name.find_first_of("\\/:") == std::string::npos) check(files::fileNamePart(joined) == name);
+    if (name.find_first_of("\\/:") == std::string::npos) check(platform::fileNamePart(joined) == name);
 }
 
 void checkRoot(const std::string& path) {
-    const std::string root = files::pathRoot(path);
+    const std::string root = platform::pathRoot(path);
     if (root.empty()) return;
     check(root.back() == '\\');
     if (hasDrive(path)) return check(root == path.substr(0, 2) + "\\");
@@ -129,7 +130,7 @@ void checkRoot(const std::string& path) {
 }
 
 void checkSteps(const std::string& text, const std::string& current) {
-    const Strings steps = files::folderSteps(text, current);
+    const Strings steps = platform::folderSteps(text, current);
     // Every step after the first is one folder name.
     for (std::size_t i = 1; i < steps.size(); ++i)
         check(!steps[i].empty() && steps[i].find_first_of("\\/") == std::string::npos);
@@ -137,7 +138,7 @@ void checkSteps(const std::string& text, const std::string& current) {
     // of the current directory for a text that starts at a root.
     Strings expected;
     if (!hasDrive(text) && !text.empty() && isSeparator(text[0]) && !(text.size() >= 2 && isSeparator(text[1])))
-        expected = pathParts(files::pathRoot(current));
+        expected = pathParts(platform::pathRoot(current));
     for (const std::string& p : pathParts(text)) expected.push_back(p);
     Strings got = steps.empty() ? Strings() : pathParts(steps[0]);
     for (std::size_t i = 1; i < steps.size(); ++i) got.push_back(steps[i]);
@@ -145,8 +146,8 @@ void checkSteps(const std::string& text, const std::string& current) {
 }
 
 void checkLines(const std::string& folder, const Strings& subfolders) {
-    const std::vector<FolderLine> lines = files::folderLines(folder, subfolders);
-    const std::string root = files::pathRoot(folder);
+    const std::vector<FolderLine> lines = ui::folderLines(folder, subfolders);
+    const std::string root = platform::pathRoot(folder);
     if (root.empty()) return check(lines.empty());
     // The folders below the root: after the drive, or after server and share.
     Strings down = parts(hasDrive(folder) ? folder.substr(2) : folder);
@@ -159,12 +160,12 @@ void checkLines(const std::string& folder, const Strings& subfolders) {
         if (i <= down.size()) {
             check(line.level == static_cast<int>(i));
             check(line.kind == (i == down.size() ? FolderLineKind::Current : FolderLineKind::Open));
-            if (i > 0) check(line.text == down[i - 1] && line.path == files::joinPath(lines[i - 1].path, line.text));
+            if (i > 0) check(line.text == down[i - 1] && line.path == platform::joinPath(lines[i - 1].path, line.text));
             current = i;
         } else {
             check(line.level == static_cast<int>(down.size()) + 1 && line.kind == FolderLineKind::Closed);
             check(line.text == subfolders[i - down.size() - 1]);
-            check(line.path == files::joinPath(lines[current].path, line.text));
+            check(line.path == platform::joinPath(lines[current].path, line.text));
         }
     }
 }
@@ -214,9 +215,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&bytes, data, std::min<std::size_t>(size, sizeof bytes));
     checkSize(bytes);
     if (!text.empty()) {
-        const files::DriveKind kind = files::driveKindFromType(static_cast<unsigned char>(text[0]) % 8);
-        const std::string line = files::driveLineText(text[0], kind, current, current);
-        check(line.size() >= 2 && line[0] == text::lowerAscii(text.substr(0, 1))[0] && line[1] == ':');
+        const ui::DriveKind kind = ui::driveKindFromType(static_cast<unsigned char>(text[0]) % 8);
+        const std::string line = ui::driveLineText(text[0], kind, current, current);
+        check(line.size() >= 2 && line[0] == platform::lowerAscii(text.substr(0, 1))[0] && line[1] == ':');
     }
     return 0;
 }

@@ -37,7 +37,7 @@ bool namesOneOf(const std::string& line, const settings::ProfileEntries& entries
     if (first == std::string::npos) return false;
     key = key.substr(first, key.find_last_not_of(kBlanks) - first + 1);
     for (const auto& entry : entries)
-        if (text::lowerAscii(key) == text::lowerAscii(entry.first)) return true;
+        if (platform::lowerAscii(key) == platform::lowerAscii(entry.first)) return true;
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "support/win_test_support.h"
 
 #include "platform/text.h"
-#include "platform/ui/event.h"
+#include "ui/event.h"
 
 namespace wintest {
 

@@ -5,7 +5,7 @@
 #include "support/win_test_support.h"
 
 #include "app/main_form.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "pictures_test_files.h"
 #include "platform/services.h"
 #include "platform/text.h"
-#include "platform/ui/form.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "app/main_form.h"
 #include "help/core/help_text.h"
 #include "platform/text.h"
-#include "platform/ui/application.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
+#include "ui/application.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "support/win_test_support.h"
 
 #include "app_forms.h"
-#include "platform/ui/contrast.h"
+#include "ui/contrast.h"
 
 #include <gtest/gtest.h>
 

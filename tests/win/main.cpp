@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/resource.h"
 #include "platform/process.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 #include <gtest/gtest.h>
 

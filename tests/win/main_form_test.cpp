@@ -6,7 +6,7 @@
 
 #include "app/control_ids.h"
 #include "app/main_form.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 #include <gtest/gtest.h>
 

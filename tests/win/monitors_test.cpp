@@ -10,7 +10,7 @@
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
-#include "platform/ui/event.h"
+#include "ui/event.h"
 #include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
 

@@ -1,12 +1,12 @@
 // The three linked lists over a folder made here: what the file list takes and
 // in which order, the folder list's lines, opening folders, the stored folder
 // text with its errors, the drive box, and the events a user's selection raises.
-#include "platform/ui/lists.h"
+#include "ui/lists.h"
 
 #include "pictures/core/picture_files.h"
 #include "pictures_test_files.h"
-#include "platform/ui/form.h"
 #include "support/win_test_support.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 namespace {
 
 using namespace pictures_test;
-using files::FolderLineKind;
+using ui::FolderLineKind;
 using Strings = std::vector<std::string>;
 
 std::string currentDirectory() {
@@ -232,14 +232,14 @@ TEST_F(PicturesBrowser, FailingClickHandlerStopsTheChangeHandler) {
 }
 
 TEST_F(PicturesBrowser, FolderListShowsThePathDownAndTheVisibleSubfolders) {
-    const std::vector<files::FolderLine>& lines = dlBox.lines();
+    const std::vector<ui::FolderLine>& lines = dlBox.lines();
     const Strings subfolders{"Alpha", "beta", "folder.jpg", "gamma"};  // not "hid", not "sys"
     ASSERT_GE(lines.size(), subfolders.size() + 2);
     const size_t current = lines.size() - subfolders.size() - 1;
     EXPECT_EQ(lines[current].path, root.folder());
     EXPECT_EQ(lines[current].kind, FolderLineKind::Current);
     for (size_t i = 0; i < subfolders.size(); ++i) {
-        const files::FolderLine& line = lines[current + 1 + i];
+        const ui::FolderLine& line = lines[current + 1 + i];
         EXPECT_EQ(line.text, subfolders[i]);
         EXPECT_EQ(line.path, root.file(subfolders[i]));
         EXPECT_EQ(line.kind, FolderLineKind::Closed);

@@ -4,10 +4,10 @@
 
 #include "pictures_test_files.h"
 #include "support/win_test_support.h"
-#include "platform/ui/form.h"
-#include "platform/ui/label.h"
-#include "platform/ui/picture_view.h"
-#include "platform/ui/status_bar.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/picture_view.h"
+#include "ui/status_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "pictures/wallpaper.h"
 
 #include "pictures_test_files.h"
+#include "platform/process.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ protected:
 };
 
 TEST_F(PicturesWallpaper, ExePathIsTheExecutablesFolder) {
-    EXPECT_EQ(pictures::exePath(), services.exeFolder);
+    EXPECT_EQ(platform::exePath(), services.exeFolder);
     EXPECT_EQ(pictures::wallpaperBmpPath(), bitmap);
 }
 

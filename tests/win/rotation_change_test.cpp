@@ -5,11 +5,11 @@
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
 
-#include "platform/ui/application.h"
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
-#include "platform/ui/form.h"
+#include "ui/application.h"
+#include "ui/form.h"
 #include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
 

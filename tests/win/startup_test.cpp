@@ -7,8 +7,8 @@
 #include "app/main_form.h"
 #include "pictures/wallpaper.h"
 #include "platform/text.h"
-#include "platform/ui/application.h"
 #include "settings/autorun.h"
+#include "ui/application.h"
 
 #include <gtest/gtest.h>
 

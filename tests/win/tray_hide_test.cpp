@@ -3,10 +3,10 @@
 // window, and the tray icon of the main window.
 #include "app/main_form.h"
 #include "help/help_form.h"
-#include "platform/ui/application.h"
-#include "platform/ui/tray_icon.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
+#include "ui/application.h"
+#include "ui/tray_icon.h"
 
 #include <gtest/gtest.h>
 

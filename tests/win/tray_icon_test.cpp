@@ -1,11 +1,11 @@
 // The tray icon on its own: what it hands the shell, the mouse rules driven by
 // its private message, the tooltip, a refused icon and a re-made notification area.
-#include "platform/ui/tray_icon.h"
+#include "ui/tray_icon.h"
 
 #include "app/resource.h"
 #include "platform/text.h"
-#include "platform/ui/form.h"
 #include "support/win_test_support.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "support/win_test_support.h"
 
 #include "platform/text.h"
-#include "platform/ui/check_box.h"
-#include "platform/ui/picture_view.h"
-#include "platform/ui/form.h"
-#include "platform/ui/spin_edit.h"
-#include "platform/ui/static_link.h"
-#include "platform/ui/timer.h"
+#include "ui/check_box.h"
+#include "ui/form.h"
+#include "ui/picture_view.h"
+#include "ui/spin_edit.h"
+#include "ui/static_link.h"
+#include "ui/timer.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ constexpr char kAuthorSite[] = "www.murvane.example.org";
 // "mailto:" + the address with its letters A to Z lower-cased + "?subject=" +
 // the subject as it is, blanks included, without any encoding.
 inline std::string mailtoLink(const std::string& address, const std::string& subject) {
-    return "mailto:" + text::lowerAscii(address) + "?subject=" + subject;
+    return "mailto:" + platform::lowerAscii(address) + "?subject=" + subject;
 }
 
 }  // namespace help

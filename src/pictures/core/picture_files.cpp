@@ -1,11 +1,11 @@
 #include "pictures/core/picture_files.h"
 
 #include "pictures/core/preview.h"
-#include "platform/core/file_lists.h"
+#include "platform/core/paths.h"
 
 namespace pictures {
 
-using files::fileExtension;
+using platform::fileExtension;
 
 PictureKind previewKind(const std::string& path) {
     const std::string ext = lowerAscii(fileExtension(path));

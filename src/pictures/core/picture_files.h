@@ -20,7 +20,7 @@ namespace pictures {
 inline constexpr const char* kPictureMask = "*.jpg;*.jpe;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff;*.webp;*.heic;*.jxr";
 inline constexpr std::size_t kPatternsListingTwins = 4;
 
-using text::lowerAscii;
+using platform::lowerAscii;
 
 // How the preview reads a file, by its extension regardless of letter case:
 // ".bmp" as a bitmap, ".jpg" and ".jpeg" by libjpeg, the extensions of the

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace text {
+namespace platform {
 
 inline std::string lowerAscii(std::string value) {
     for (char& c : value)
@@ -13,4 +13,4 @@ inline std::string lowerAscii(std::string value) {
     return value;
 }
 
-}  // namespace text
+}  // namespace platform

@@ -156,7 +156,7 @@ std::string upToNul(std::string s) {
 }
 
 // Names match without regard to the case of the letters A to Z.
-bool sameName(const std::string& a, const std::string& b) { return text::lowerAscii(a) == text::lowerAscii(b); }
+bool sameName(const std::string& a, const std::string& b) { return platform::lowerAscii(a) == platform::lowerAscii(b); }
 
 // One line as the profile reader sees it.
 struct ParsedLine {

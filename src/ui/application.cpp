@@ -1,0 +1,214 @@
+#include "ui/application.h"
+
+#include "platform/services.h"
+#include "platform/text.h"
+#include "ui/core/error_text.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace ui {
+namespace {
+
+constexpr UINT kActivateMainForm = WM_APP + 1;
+
+Application* current = nullptr;
+
+platform::Icon loadIcon(int resource, int size) {
+    if (resource == 0) return platform::Icon();
+    return platform::Icon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0)));
+}
+
+}  // namespace
+
+Application& application() {
+    if (!current) throw std::logic_error("No application object");
+    return *current;
+}
+
+Application::Application(int iconResource) {
+    registerClass(kWindowClass, 0);
+    // A window of no size in the middle of the screen: it exists for the
+    // taskbar button and as the owner of the forms.
+    createBound(0, kWindowClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr);
+    bigIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXICON));
+    smallIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXSMICON));
+    if (bigIcon_) SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    if (smallIcon_) SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+
+    previousApplication_ = current;
+    current = this;
+    previousHost_ = formHost();
+    setFormHost(this);
+    previousErrorHandler_ = setErrorHandler([this](const std::string& message) { showError(message); });
+}
+
+Application::~Application() {
+    setErrorHandler(std::move(previousErrorHandler_));
+    setFormHost(previousHost_);
+    if (current == this) current = previousApplication_;
+    destroyWindow();  // before the icons it shows
+}
+
+void Application::setTitle(const std::string& title) {
+    title_ = title;
+    SetWindowTextW(handle(), platform::widen(title).c_str());
+}
+
+int Application::run() {
+    if (showMainForm_ && mainForm_) mainForm_->show();
+    int exitCode = 0;
+    MSG msg;
+    while (!terminated_) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            exitCode = got == 0 ? static_cast<int>(msg.wParam) : 1;
+            terminated_ = true;
+            break;
+        }
+        handleMessage(msg);
+    }
+    return exitCode;
+}
+
+void Application::processMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            return;
+        }
+        handleMessage(msg);
+    }
+}
+
+void Application::handleMessage(MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        Form* form = Form::fromWindow(msg.hwnd);
+        if (form && !form->tabOrder().empty()) {
+            form->selectNext(GetKeyState(VK_SHIFT) >= 0);
+            return;
+        }
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void Application::terminate() {
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+void Application::updateTaskbarButton() {
+    bool anyVisible = std::any_of(forms_.begin(), forms_.end(), [](Form* f) { return f->visible(); });
+    if (anyVisible) {
+        if (!IsWindowVisible(handle())) ShowWindow(handle(), SW_SHOWNA);
+    } else if (IsWindowVisible(handle())) {
+        ShowWindow(handle(), SW_HIDE);
+    }
+}
+
+void Application::minimize() {
+    if (minimized_) return;
+    minimized_ = true;
+    ShowOwnedPopups(handle(), FALSE);
+    ShowWindow(handle(), SW_MINIMIZE);
+}
+
+void Application::restore() {
+    if (!minimized_) return;
+    minimized_ = false;
+    ShowWindow(handle(), SW_RESTORE);
+    ShowOwnedPopups(handle(), TRUE);
+    activateMainForm();
+}
+
+void Application::activateMainForm() {
+    if (minimized_) return;
+    HWND target = GetLastActivePopup(handle());
+    if (target == handle() || !IsWindowVisible(target) || !IsWindowEnabled(target))
+        target = mainForm_ && mainForm_->visible() ? mainForm_->handle() : nullptr;
+    if (target) SetForegroundWindow(target);
+}
+
+void Application::showError(const std::string& message) {
+    std::vector<HWND> disabled;
+    for (Form* form : forms_) {
+        if (form->handle() && IsWindowEnabled(form->handle())) {
+            EnableWindow(form->handle(), FALSE);
+            disabled.push_back(form->handle());
+        }
+    }
+    platform::services().messageBox(handle(), errorMessageText(message), title_, MB_ICONERROR | MB_OK);
+    for (HWND h : disabled)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+}
+
+void Application::formCreated(Form& form) {
+    forms_.push_back(&form);
+    if (bigIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    if (smallIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void Application::formDestroyed(Form& form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
+    if (mainForm_ == &form) mainForm_ = nullptr;
+    updateTaskbarButton();
+}
+
+void Application::formVisibilityChanged(Form&) { updateTaskbarButton(); }
+
+void Application::setWakeMessage(UINT message, LRESULT answer, std::function<void()> onWake) {
+    wakeMessage_ = message;
+    wakeAnswer_ = answer;
+    onWake_ = std::move(onWake);
+}
+
+LRESULT Application::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == wakeMessage_ && wakeMessage_ != 0) {
+        if (!mainForm_ || !onWake_) return 0;
+        runEvent(onWake_);
+        return wakeAnswer_;
+    }
+    switch (msg) {
+    case WM_ACTIVATE:
+        // The taskbar button was clicked: the main form (or the window in
+        // front of it, such as a message box) takes over.
+        if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle(), kActivateMainForm, 0, 0);
+        return 0;
+    case kActivateMainForm:
+        if (GetForegroundWindow() == handle()) activateMainForm();
+        return 0;
+    case WM_CLOSE:
+        if (mainForm_) {
+            runEvent([this] { mainForm_->close(); });
+        } else {
+            terminate();
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            minimize();
+            return 0;
+        case SC_RESTORE:
+            restore();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED && minimized_) restore();
+        break;
+    default:
+        break;
+    }
+    return defaultProc(msg, wParam, lParam);
+}
+
+}  // namespace ui

@@ -1,0 +1,102 @@
+// The application object: title, the hidden window that carries the taskbar
+// button, the forms it owns, the message loop and the application-wide error
+// message.
+//
+// The taskbar button shows the application title (not a form's caption) and is
+// there exactly while at least one of the forms is visible. A click on it
+// activates the main form; its close command is the main form's close request;
+// the main form's minimise box minimises to it, and restoring brings the forms back.
+#pragma once
+
+#include "platform/handles.h"
+#include "platform/single_copy.h"
+#include "ui/bound_window.h"
+#include "ui/event.h"
+#include "ui/form.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Application : public FormHost, public BoundWindow {
+public:
+    // The window class of the application window, the one window each running
+    // copy of the program has from its start to its end.
+    static constexpr const wchar_t* kWindowClass = platform::kApplicationWindowClass;
+
+    // iconResource: the executable's icon resource of the taskbar button (0: none).
+    explicit Application(int iconResource = 0);
+    ~Application() override;
+
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
+
+    void setMainForm(Form& form) { mainForm_ = &form; }
+
+    // The show-at-start switch: on by default, read once when run() starts.
+    bool showMainForm() const { return showMainForm_; }
+    void setShowMainForm(bool show) { showMainForm_ = show; }
+
+    // Shows the main form if the switch is on, then handles messages until
+    // terminate(). Returns the exit code.
+    int run();
+    // Handles the messages waiting in the queue and returns.
+    void processMessages();
+    // One message: the tab key moves between a form's controls; everything else
+    // is translated and dispatched.
+    void handleMessage(MSG& msg);
+    bool terminated() const { return terminated_; }
+
+    // A later copy of the program asks this one to show itself with message
+    // (registered by name: see platform/single_copy.h). Once there is a main
+    // form, onWake runs as an event and the answer is answer; before, 0.
+    void setWakeMessage(UINT message, LRESULT answer, std::function<void()> onWake);
+
+    bool minimized() const { return minimized_; }
+    void restore();
+    bool taskbarButtonShown() const { return IsWindowVisible(handle()) != FALSE; }
+    // Shows or hides the taskbar button as the forms' visibility says.
+    void updateTaskbarButton();
+
+    // The application-wide error message: a modal box owned by the application
+    // window, the text with the period rule, the title as caption, the stop
+    // icon and OK. The forms take no input while it is open.
+    void showError(const std::string& message);
+
+    // FormHost
+    HWND ownerWindow() const override { return handle(); }
+    void formCreated(Form& form) override;
+    void formDestroyed(Form& form) override;
+    void formVisibilityChanged(Form& form) override;
+    bool isMainForm(const Form& form) const override { return &form == mainForm_; }
+    void terminate() override;
+    void minimize() override;
+
+private:
+    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void activateMainForm();
+
+    platform::Icon bigIcon_;
+    platform::Icon smallIcon_;
+    std::string title_;
+    Form* mainForm_ = nullptr;
+    std::vector<Form*> forms_;
+    UINT wakeMessage_ = 0;
+    LRESULT wakeAnswer_ = 0;
+    std::function<void()> onWake_;
+    bool showMainForm_ = true;
+    bool terminated_ = false;
+    bool minimized_ = false;
+    ErrorHandler previousErrorHandler_;
+    FormHost* previousHost_ = nullptr;
+    Application* previousApplication_ = nullptr;
+};
+
+// The application object of the program.
+Application& application();
+
+}  // namespace ui

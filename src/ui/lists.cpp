@@ -1,0 +1,472 @@
+#include "ui/lists.h"
+
+#include "platform/core/paths.h"
+#include "platform/handles.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "ui/list_glyphs.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace ui {
+namespace {
+
+using platform::services;
+
+std::string itemText(HWND hwnd, UINT lengthMsg, UINT textMsg, int index) {
+    LRESULT n = SendMessageW(hwnd, lengthMsg, static_cast<WPARAM>(index), 0);
+    if (n < 0) return {};
+    std::wstring buffer(static_cast<size_t>(n) + 1, L'\0');
+    n = SendMessageW(hwnd, textMsg, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    return n < 0 ? std::string() : platform::narrow(buffer.c_str(), static_cast<int>(n));
+}
+
+// The upper-case drive letter of a path, or 0.
+char driveOf(const std::string& path) {
+    if (path.size() < 2 || path[1] != ':') return 0;
+    char c = path[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return (c >= 'A' && c <= 'Z') ? c : 0;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    std::wstring wa = platform::widen(a), wb = platform::widen(b);
+    return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// The order of a sorted list box: the user's collation, ignoring letter case.
+bool collatesBefore(const std::wstring& a, const std::wstring& b) {
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                          static_cast<int>(b.size())) == CSTR_LESS_THAN;
+}
+
+std::wstring lowerCase(const std::string& text) {
+    std::wstring wide = platform::widen(text);
+    if (!wide.empty()) CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return wide;
+}
+
+// Keeps the list from repainting while it is refilled.
+class NoRedraw {
+public:
+    explicit NoRedraw(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
+    ~NoRedraw() {
+        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    NoRedraw(const NoRedraw&) = delete;
+    NoRedraw& operator=(const NoRedraw&) = delete;
+
+private:
+    HWND hwnd_;
+};
+
+// Draws the glyph and text of an owner-drawn line: the glyph at glyphLeft, the
+// text after it, highlighted when the line is selected.
+template <class DrawGlyph>
+void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, const std::wstring& text,
+              DrawGlyph&& drawGlyph) {
+    // The whole line is drawn for every action, focus changes included, so the
+    // focus mark always sits around the text.
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    FillRect(dc, &r, control.brush());
+    const int glyph = control.scale(kGlyphSize);
+    const int glyphTop = r.top + (r.bottom - r.top - glyph) / 2;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    drawGlyph(dc, r.left + control.scale(glyphLeft), glyphTop);
+    RestoreDC(dc, saved);
+
+    RECT textRect{r.left + control.scale(glyphLeft + kGlyphSize + 2), r.top, r.right, r.bottom};
+    const platform::SelectedObject selectedFont(dc, control.fontHandle());
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    RECT mark{textRect.left, textRect.top, std::min<LONG>(textRect.left + extent.cx + control.scale(4), r.right),
+              textRect.bottom};
+    if (selected) FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, disabled   ? GetSysColor(COLOR_GRAYTEXT)
+                     : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                : control.textColor());
+    RECT inner{mark.left + control.scale(2), mark.top, textRect.right, mark.bottom};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &mark);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ListBox
+
+void ListBox::create(Wnd& parent, const WndArgs& args, int itemHeight, DWORD extraStyle) {
+    createWindow(&parent, nullptr, L"LISTBOX",
+                 LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | extraStyle, WS_EX_CLIENTEDGE, args,
+                 colors::window);
+    setTabStop(true);
+    designItemHeight_ = itemHeight;
+    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, scale(itemHeight));
+}
+
+void ListBox::dpiChanged(int) { SendMessageW(handle(), LB_SETITEMHEIGHT, 0, scale(designItemHeight_)); }
+
+void ListBox::clear() { SendMessageW(handle(), LB_RESETCONTENT, 0, 0); }
+
+int ListBox::addItem(const std::string& text) {
+    return static_cast<int>(
+        SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::widen(text).c_str())));
+}
+
+int ListBox::count() const { return static_cast<int>(SendMessageW(handle(), LB_GETCOUNT, 0, 0)); }
+
+std::string ListBox::item(int index) const { return itemText(handle(), LB_GETTEXTLEN, LB_GETTEXT, index); }
+
+int ListBox::itemHeight() const { return static_cast<int>(SendMessageW(handle(), LB_GETITEMHEIGHT, 0, 0)); }
+
+int ListBox::itemIndex() const {
+    LRESULT index = SendMessageW(handle(), LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void ListBox::setItemIndex(int index) {
+    if (index < 0 || index >= count()) index = -1;
+    if (index == itemIndex()) return;
+    SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void ListBox::selectionChangedByUser() {
+    if (onClick) runEvent([this] { onClick(this); });
+}
+
+bool ListBox::reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (msg == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE) {
+        selectionChangedByUser();
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// FileListBox
+
+void FileListBox::create(Wnd& parent, const WndArgs& args) {
+    ListBox::create(parent, args, 13, LBS_SORT | LBS_HASSTRINGS);
+    setFolder(services().currentDirectory());
+}
+
+void FileListBox::setFolder(const std::string& folder) {
+    if (DWORD code = services().setCurrentDirectory(folder)) throw std::runtime_error(ui::folderErrorMessage(code));
+    folder_ = folder;
+    {
+        // The folder is now the current directory, as the system spells it. The
+        // extended form lets a deep folder's patterns pass MAX_PATH.
+        const std::string searched = services().currentDirectory();
+        NoRedraw quiet(handle());
+        clear();
+        const std::vector<std::string> patterns = ui::maskPatterns(mask);
+        std::set<std::string> listed;
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            const std::string path = platform::extendedLengthPath(platform::joinPath(searched, patterns[i]));
+            for (const platform::FoundFile& found : services().findFiles(path)) {
+                if (!ui::listedInFileList(found.attributes, fileType)) continue;
+                if (!listed.insert(found.name).second && i >= patternsListingTwins) continue;
+                addItem(found.name);
+            }
+        }
+    }
+    change();
+}
+
+std::string FileListBox::selectedPath() const {
+    const int index = itemIndex();
+    return index < 0 ? std::string() : platform::joinPath(folder_, item(index));
+}
+
+bool FileListBox::selectedFileExists() const {
+    return platform::isExistingFile(selectedPath());
+}
+
+void FileListBox::change() {
+    lastChangeIndex_ = itemIndex();
+    if (onChange) onChange(this);
+}
+
+void FileListBox::selectionChangedByUser() {
+    // One event: if the click handler fails, the change handler does not run.
+    runEvent([this] {
+        if (onClick) onClick(this);
+        if (itemIndex() != lastChangeIndex_) change();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// DirectoryListBox
+
+void DirectoryListBox::create(Wnd& parent, const WndArgs& args) {
+    ListBox::create(parent, args, 16, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+    showFolder(services().currentDirectory());
+}
+
+void DirectoryListBox::setFileList(FileListBox* list) {
+    fileList_ = list;
+    if (fileList_) fileList_->setFolder(folder_);
+}
+
+void DirectoryListBox::setFolderText(const std::string& text) {
+    if (text.empty() || sameFolder(text, folder_)) return;
+    std::vector<std::string> steps = platform::folderSteps(text, services().currentDirectory());
+    if (steps.empty()) return;
+    // A bare drive stands for the folder last shown on it.
+    if (steps.front().size() == 2 && driveOf(steps.front())) {
+        auto known = driveFolders_.find(driveOf(steps.front()));
+        if (known != driveFolders_.end()) steps.front() = known->second;
+    }
+    enter(steps);
+}
+
+void DirectoryListBox::setDrive(char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter == driveOf(folder_)) return;
+    auto known = driveFolders_.find(letter);
+    enter({known != driveFolders_.end() ? known->second : std::string(1, letter) + ":"});
+}
+
+void DirectoryListBox::openItem(int index) {
+    if (index < 0 || index >= static_cast<int>(lines_.size())) return;
+    const std::string& path = lines_[static_cast<size_t>(index)].path;
+    if (sameFolder(path, folder_)) return;
+    enter({path});
+}
+
+void DirectoryListBox::enter(const std::vector<std::string>& steps) {
+    const std::string previous = folder_.empty() ? services().currentDirectory() : folder_;
+    for (const std::string& step : steps) {
+        if (DWORD code = services().setCurrentDirectory(step)) {
+            services().setCurrentDirectory(previous);
+            throw std::runtime_error(ui::folderErrorMessage(code));
+        }
+    }
+    showFolder(services().currentDirectory());
+    if (driveBox_) driveBox_->setDrive(driveOf(folder_));
+    if (fileList_) fileList_->setFolder(folder_);
+    if (onChange) onChange(this);
+}
+
+void DirectoryListBox::showFolder(const std::string& folder) {
+    folder_ = folder;
+    if (char drive = driveOf(folder)) driveFolders_[drive] = folder;
+
+    std::vector<std::wstring> names;
+    for (const platform::FoundFile& found : services().findFiles(platform::joinPath(folder, "*"))) {
+        if (ui::listedInFolderList(found.name, found.attributes)) names.push_back(platform::widen(found.name));
+    }
+    std::stable_sort(names.begin(), names.end(), collatesBefore);
+    std::vector<std::string> subfolders;
+    for (const std::wstring& name : names) subfolders.push_back(platform::narrow(name));
+    lines_ = ui::folderLines(folder, subfolders);
+    if (lines_.empty()) lines_.push_back({folder, folder, 0, ui::FolderLineKind::Current});
+
+    NoRedraw quiet(handle());
+    clear();
+    int current = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        addItem(lines_[i].text);
+        if (lines_[i].kind == ui::FolderLineKind::Current) current = static_cast<int>(i);
+    }
+    SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+}
+
+bool DirectoryListBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == LBN_DBLCLK) {
+            runEvent([this] { openItem(itemIndex()); });
+            result = 0;
+            return true;
+        }
+        break;
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
+        result = TRUE;
+        return true;
+    case WM_DRAWITEM:
+        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        result = TRUE;
+        return true;
+    default:
+        break;
+    }
+    return ListBox::reflected(msg, wParam, lParam, result);
+}
+
+LRESULT DirectoryListBox::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN && wParam == VK_RETURN) {
+        runEvent([this] { openItem(itemIndex()); });
+        return 0;
+    }
+    if (msg == WM_GETDLGCODE) return ListBox::wndProc(msg, wParam, lParam) | DLGC_WANTALLKEYS;
+    return ListBox::wndProc(msg, wParam, lParam);
+}
+
+void DirectoryListBox::drawItem(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= lines_.size()) {
+        FillRect(item.hDC, &item.rcItem, brush());
+        if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+        return;
+    }
+    const ui::FolderLine& line = lines_[item.itemID];
+    constexpr int kIndent = 8;
+    drawLine(*this, item, 2 + line.level * kIndent, platform::widen(line.text),
+             [&](HDC dc, int x, int y) { drawFolderGlyph(dc, x, y, dpi(), line.kind); });
+}
+
+// ---------------------------------------------------------------------------
+// DriveComboBox
+
+void DriveComboBox::create(Wnd& parent, const WndArgs& args) {
+    // The window's height is the closed box plus the dropped list.
+    WndArgs combo = args;
+    combo.height = args.height + 8 * kGlyphSize;
+    createWindow(&parent, nullptr, L"COMBOBOX",
+                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 0, combo,
+                 colors::window);
+    setTabStop(true);
+    designHeight_ = args.height;
+    sizeItems();
+    updateDrives();
+    setDrive(driveOf(services().currentDirectory()));
+}
+
+void DriveComboBox::sizeItems() {
+    SendMessageW(handle(), CB_SETITEMHEIGHT, 0, scale(kGlyphSize));
+    // The selection field's height makes the closed box as high as asked. What
+    // a height set for the field comes to differs between systems, so measure.
+    const int height = scale(designHeight_);
+    int field = static_cast<int>(SendMessageW(handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT closed{};
+        GetWindowRect(handle(), &closed);
+        int difference = height - (closed.bottom - closed.top);
+        if (difference == 0 || field + difference <= 0) break;
+        field += difference;
+        SendMessageW(handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+}
+
+void DriveComboBox::dpiChanged(int) {
+    // The window's height is that of the dropped list, not the closed box's.
+    const RECT r = bounds();
+    SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, scale(designHeight_ + 8 * kGlyphSize),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sizeItems();
+    // The dropped list's place is worked out when the window is sized: once more,
+    // now that the closed box has its height.
+    SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, scale(designHeight_ + 8 * kGlyphSize),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void DriveComboBox::setDirList(DirectoryListBox* list) {
+    if (dirList_) dirList_->driveBox_ = nullptr;
+    dirList_ = list;
+    if (dirList_) {
+        dirList_->driveBox_ = this;
+        setDrive(driveOf(dirList_->folder()));
+    }
+}
+
+void DriveComboBox::updateDrives() {
+    const char shown = drive();
+    drives_.clear();
+    SendMessageW(handle(), CB_RESETCONTENT, 0, 0);
+    const DWORD mask = services().logicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (!(mask & (DWORD{1} << i))) continue;
+        const char letter = static_cast<char>('A' + i);
+        const std::string root = std::string(1, letter) + ":\\";
+        const ui::DriveKind kind = ui::driveKindFromType(services().driveType(root));
+        std::string label, network;
+        if (kind == ui::DriveKind::Fixed || kind == ui::DriveKind::CdRom ||
+            kind == ui::DriveKind::RamDisk)
+            label = services().volumeLabel(root);
+        if (kind == ui::DriveKind::Network) network = services().networkPath(root.substr(0, 2));
+        const std::wstring text = lowerCase(ui::driveLineText(letter, kind, label, network));
+        drives_.push_back({letter, kind});
+        SendMessageW(handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (shown) setDrive(shown);
+}
+
+int DriveComboBox::count() const { return static_cast<int>(SendMessageW(handle(), CB_GETCOUNT, 0, 0)); }
+
+std::string DriveComboBox::item(int index) const { return itemText(handle(), CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }
+
+int DriveComboBox::itemIndex() const {
+    LRESULT index = SendMessageW(handle(), CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void DriveComboBox::setItemIndex(int index) {
+    if (index < 0 || index >= count()) index = -1;
+    SendMessageW(handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+char DriveComboBox::drive() const {
+    const int index = itemIndex();
+    return index < 0 || index >= static_cast<int>(drives_.size()) ? 0 : drives_[static_cast<size_t>(index)].letter;
+}
+
+void DriveComboBox::setDrive(char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    for (size_t i = 0; i < drives_.size(); ++i) {
+        if (drives_[i].letter == letter) {
+            setItemIndex(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+bool DriveComboBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == CBN_SELCHANGE) {
+            // The box shows the chosen drive even when it cannot be opened.
+            runEvent([this] {
+                if (dirList_) dirList_->setDrive(drive());
+                if (onChange) onChange(this);
+            });
+            result = 0;
+            return true;
+        }
+        break;
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
+        result = TRUE;
+        return true;
+    case WM_DRAWITEM:
+        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        result = TRUE;
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+void DriveComboBox::drawItem(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= drives_.size()) {
+        FillRect(item.hDC, &item.rcItem, brush());
+        return;
+    }
+    const Drive d = drives_[item.itemID];
+    drawLine(*this, item, 2, platform::widen(this->item(static_cast<int>(item.itemID))),
+             [&](HDC dc, int x, int y) { drawDriveGlyph(dc, x, y, dpi(), d.kind); });
+}
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+#include "ui/static_link.h"
+
+#include "platform/text.h"
+
+#include <oleacc.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace ui {
+
+void StaticLink::create(Wnd& parent, const WndArgs& args) {
+    createWindow(&parent, nullptr, L"STATIC", SS_CENTER | SS_NOTIFY | SS_NOPREFIX, 0, args);
+    HWND owner = GetAncestor(parent.handle(), GA_ROOT);
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
+                                   0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr));
+    // A width limit makes the tooltip honour line breaks.
+    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, scale(400));
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = parent.handle();
+    info.uId = reinterpret_cast<UINT_PTR>(handle());
+    std::wstring text = platform::widen(hint());
+    info.lpszText = text.data();
+    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tooltip_.get(), TTM_ACTIVATE, !hint().empty(), 0);
+}
+
+void StaticLink::setHint(const std::string& hint) {
+    Wnd::setHint(hint);
+    updateTooltip();
+}
+
+void StaticLink::updateTooltip() {
+    if (!tooltip_) return;
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = GetParent(handle());
+    info.uId = reinterpret_cast<UINT_PTR>(handle());
+    std::wstring text = platform::widen(hint());
+    info.lpszText = text.data();
+    SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tooltip_.get(), TTM_ACTIVATE, !hint().empty(), 0);
+}
+
+long StaticLink::accessibleRole() const { return ROLE_SYSTEM_LINK; }
+
+long StaticLink::accessibleState() const { return STATE_SYSTEM_LINKED; }
+
+std::string StaticLink::accessibleAction() const { return "Перейти"; }
+
+void StaticLink::doAccessibleAction() { click(); }
+
+int StaticLink::contrastTextColor() const { return enabled() ? COLOR_HOTLIGHT : COLOR_GRAYTEXT; }
+
+void StaticLink::click() {
+    if (onClick) onClick(this);
+}
+
+LRESULT StaticLink::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        pressed_ = msg == WM_LBUTTONDOWN;
+        SetCapture(handle());
+        return 0;
+    case WM_LBUTTONUP: {
+        bool wasPressed = pressed_;
+        pressed_ = false;
+        if (GetCapture() == handle()) ReleaseCapture();
+        RECT client{};
+        GetClientRect(handle(), &client);
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (wasPressed && PtInRect(&client, pt)) runEvent([this] { click(); });
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        pressed_ = false;
+        break;
+    default:
+        break;
+    }
+    return Wnd::wndProc(msg, wParam, lParam);
+}
+
+}  // namespace ui

@@ -1,0 +1,61 @@
+#include "ui/timer.h"
+
+#include "platform/services.h"
+
+#include <stdexcept>
+
+namespace ui {
+namespace {
+
+constexpr wchar_t kTimerClass[] = L"MurvaneTimer";
+
+}  // namespace
+
+Timer::Timer(UINT interval, bool enabled) : interval_(interval), enabled_(false) {
+    registerClass(kTimerClass, 0, nullptr);
+    // A message-only window: the ticks are all it gets.
+    createBound(0, kTimerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+    if (enabled) setEnabled(true);
+}
+
+Timer::~Timer() {
+    if (running_) platform::services().killTimer(handle(), timerId());
+}
+
+void Timer::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    update();
+}
+
+void Timer::setInterval(UINT milliseconds) {
+    if (interval_ == milliseconds) return;
+    interval_ = milliseconds;
+    update();
+}
+
+void Timer::update() {
+    if (running_) {
+        platform::services().killTimer(handle(), timerId());
+        running_ = false;
+    }
+    if (enabled_ && interval_ > 0) {
+        if (!platform::services().setTimer(handle(), timerId(), interval_))
+            throw std::runtime_error("Not enough timers available");
+        running_ = true;
+    }
+}
+
+void Timer::tick() {
+    if (onTimer) onTimer(this);
+}
+
+LRESULT Timer::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER && wParam == timerId()) {
+        runEvent([this] { tick(); });
+        return 0;
+    }
+    return defaultProc(msg, wParam, lParam);
+}
+
+}  // namespace ui
