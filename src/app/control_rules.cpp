@@ -6,6 +6,8 @@
 #include "platform/services.h"
 #include "ui/application.h"
 
+namespace app {
+
 // The periodic change and the timed exit exclude each other; the periodic change wins.
 void TForm1::CB_ChangeTimeClick(ui::Component*) {
     if (CB_ChangeTime.checked()) {
@@ -33,3 +35,5 @@ void TForm1::Pan_SaveMouseUp(ui::Component* sender, ui::MouseButton, UINT, int, 
 void TForm1::SText_PostClick(ui::Component*) {
     platform::services().openLink(handle(), help::mailtoLink(help::kAuthorEmail, ui::application().title()));
 }
+
+}  // namespace app

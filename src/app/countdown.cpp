@@ -10,6 +10,8 @@
 
 #include <exception>
 
+namespace app {
+
 // The seconds left. Set by the start-up routine from RxSpin_Sec at every run,
 // decreased by the ticks.
 long double SecLeft = 0;
@@ -72,3 +74,5 @@ void TForm1::showCountdownIdle() {
     Pan_Cancel.setEnabled(false);
     Pan_Cancel.setFontColor(ui::colors::gray);
 }
+
+}  // namespace app

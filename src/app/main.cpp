@@ -33,13 +33,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::Application application(IDI_MURVANE);
     application.setTitle(kApplicationTitle);
     // As "Восстановить" in the tray menu: shown even when hidden, and in front.
-    application.setWakeMessage(copy.wakeMessage(), platform::kWakeAnswer, [] { Form1->N_ShowClick(Form1); });
+    application.setWakeMessage(copy.wakeMessage(), platform::kWakeAnswer, [] { app::Form1->N_ShowClick(app::Form1); });
     int exitCode = 1;
     try {
         // FormCreate runs as the last act of the construction; its errors are
         // shown there and the start goes on.
-        auto form1 = std::make_unique<TForm1>(true);
-        Form1 = form1.get();
+        auto form1 = std::make_unique<app::TForm1>(true);
+        app::Form1 = form1.get();
         application.setMainForm(*form1);
         // The help window is built on the first "Помощь" (TForm1::helpWindow).
         exitCode = application.run();

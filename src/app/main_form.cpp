@@ -8,6 +8,8 @@
 #include "pictures/preview.h"
 #include "platform/services.h"
 
+namespace app {
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -197,3 +199,5 @@ void TForm1::bindEvents() {
     N_Monitors.onClick = [this](ui::Component* sender) { N_MonitorsClick(sender); };
     N_Close.onClick = [this](ui::Component* sender) { Pan_CloseClick(sender); };
 }
+
+}  // namespace app

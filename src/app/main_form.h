@@ -36,7 +36,10 @@
 #include "ui/timer.h"
 #include "ui/tray_icon.h"
 
-class TForm2;
+namespace help { class TForm2; }
+namespace settings { class IniFile; }
+
+namespace app {
 
 class TForm1 : public ui::Form {
 public:
@@ -117,7 +120,7 @@ public:
     // field's full value, Pan_Cancel disabled and grey (countdown/countdown.cpp).
     void showCountdownIdle();
     // The help window Form2, built on first use (app/help_click.cpp).
-    TForm2& helpWindow();
+    help::TForm2& helpWindow();
 
 private:
     void createControls();
@@ -129,7 +132,7 @@ private:
     void framePreview();
     void bindEvents();
 
-    std::unique_ptr<TForm2> builtHelp_;
+    std::unique_ptr<help::TForm2> builtHelp_;
     // Ticks once, after the first paint, when the window was built window first.
     ui::Timer afterFirstPaint_{10};  // the help window when helpWindow() built it
 };
@@ -140,8 +143,9 @@ extern TForm1* Form1;
 // The exit countdown's seconds left (app/countdown.cpp).
 extern long double SecLeft;
 
-namespace settings { class IniFile; }
 // The executable's folder, ending in a backslash; set by the start-up routine.
 extern std::string ExePath;
 // The settings file, replaced by every run of the start-up routine.
 extern std::unique_ptr<settings::IniFile> IniFile;
+
+}  // namespace app

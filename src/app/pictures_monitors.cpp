@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 void TForm1::N_MonitorsClick(ui::Component*) { N_Monitors.checked = !N_Monitors.checked; }
 
 void TForm1::FormDisplayChange(ui::Component*) { N_Monitors.visible = pictures::severalMonitors(); }
@@ -42,3 +44,5 @@ bool TForm1::putOnMonitorOfWindow() {
     const int monitor = wallpapers->monitorOf(handle());
     return monitor >= 0 && wallpapers->applyTo(static_cast<std::size_t>(monitor), source);
 }
+
+}  // namespace app

@@ -4,6 +4,10 @@
 
 #include "pictures/preview.h"
 
+namespace app {
+
 void TForm1::FLBoxChange(ui::Component*) {
     pictures::refreshPreview(FLBox.selectedPath(), {*this, Image1, Lab_Prosm, SBar1});
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+namespace app {
+
 void TForm1::N_ChangeClick(ui::Component*) {
     const int count = FLBox.count();
     if (count == 0) return;
@@ -50,3 +52,5 @@ void TForm1::Timer2Timer(ui::Component*) {
     }
     rotationErrorOpen = false;
 }
+
+}  // namespace app

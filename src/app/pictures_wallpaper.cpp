@@ -4,7 +4,11 @@
 
 #include "pictures/wallpaper.h"
 
+namespace app {
+
 void TForm1::Pan_ChangClick(ui::Component*) {
     if (N_Monitors.checked && putOnMonitorOfWindow()) return;
     pictures::applyWallpaper(FLBox.selectedPath());
 }
+
+}  // namespace app

@@ -3,6 +3,8 @@
 
 #include "settings/core/options.h"
 
+namespace app {
+
 class TForm1;
 
 // The settings as the controls show them now (app/settings_save.cpp).
@@ -11,3 +13,5 @@ settings::Options shownOptions(const TForm1& form);
 // Which stored keys the last run of the start-up routine took into their
 // controls (app/startup.cpp); the save keeps the others as they are stored.
 extern settings::TakenKeys TakenSettings;
+
+}  // namespace app

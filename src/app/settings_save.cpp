@@ -7,6 +7,8 @@
 #include "settings/autorun.h"
 #include "settings/ini_file.h"
 
+namespace app {
+
 settings::Options shownOptions(const TForm1& form) {
     settings::Options shown;
     shown.autorun = form.CB_Autorun.checked();
@@ -33,3 +35,5 @@ void TForm1::Pan_SaveClick(ui::Component*) {
 
     settings::writeAutorun(CB_Autorun.checked());
 }
+
+}  // namespace app

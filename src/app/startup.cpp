@@ -12,6 +12,8 @@
 #include <exception>
 #include <vector>
 
+namespace app {
+
 std::string ExePath;
 std::unique_ptr<settings::IniFile> IniFile;
 settings::TakenKeys TakenSettings;
@@ -128,3 +130,5 @@ void TForm1::Pan_AplyClick(ui::Component*) {
 void TForm1::Pan_CloseClick(ui::Component*) {
     close();
 }
+
+}  // namespace app

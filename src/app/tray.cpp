@@ -6,6 +6,8 @@
 #include "app/main_form.h"
 #include "ui/application.h"
 
+namespace app {
+
 // "Скрыть": the window is hidden, not closed; its controls and timers live on.
 void TForm1::Pan_HideClick(ui::Component*) { hide(); }
 
@@ -17,3 +19,5 @@ void TForm1::N_ShowClick(ui::Component*) {
     show();
     bringToFront();
 }
+
+}  // namespace app

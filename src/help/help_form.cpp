@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace help {
+
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -49,8 +51,8 @@ int textWidth(HDC dc, const std::wstring& text) {
 // line never wraps.
 std::string headerLine(const ui::Memo& band) {
     const std::wstring indent = L"     ";
-    const std::wstring left = indent + platform::widen(help::kAuthorTown);
-    const std::wstring right = platform::widen(help::kReleaseDate);
+    const std::wstring left = indent + platform::widen(kAuthorTown);
+    const std::wstring right = platform::widen(kReleaseDate);
     RECT area{};
     SendMessageW(band.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     int blanks = 1;
@@ -77,7 +79,7 @@ void startBelowBand(const ui::Memo& text, const ui::Memo& band) {
         if (GetTextMetricsW(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
     }
     size_t leading = 0;
-    while (leading < help::kHelpLines.size() && help::kHelpLines[leading][0] == '\0') ++leading;
+    while (leading < kHelpLines.size() && kHelpLines[leading][0] == '\0') ++leading;
     RECT area{};  // the control's own, as its last resize or change of font set it
     SendMessageW(text.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     POINT first{0, area.top + static_cast<int>(leading) * lineHeight};
@@ -107,14 +109,14 @@ void clipLinkToText(ui::StaticLink& link) {
 // design's own bitmap face at 96 dpi; in any other face or at any other scale
 // the paragraphs are filled anew to the width the text has.
 std::vector<std::string> helpLinesFor(const ui::Memo& text) {
-    std::vector<std::string> lines(help::kHelpLines.begin(), help::kHelpLines.end());
+    std::vector<std::string> lines(kHelpLines.begin(), kHelpLines.end());
     if (text.dpi() == ui::kDesignDpi && !ui::chooseFace(text.font(), text.dpi()).trueType) return lines;
     RECT area{};
     SendMessageW(text.handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     const platform::WindowDC dc(text.handle());
     if (!dc) return lines;
     const platform::SelectedObject selectedFont(dc.get(), text.fontHandle());
-    return help::fillParagraphs(
+    return fillParagraphs(
         lines, [&](const std::string& line) { return textWidth(dc.get(), platform::widen(line)); },
         // A blank short of the edge: the control breaks a line that reaches it.
         area.right - area.left - textWidth(dc.get(), L" "));
@@ -151,7 +153,7 @@ void TForm2::createControls() {
                  {/*verticalScrollBar*/ false, /*flat*/ true, /*arrowCursor*/ true, /*tabStop*/ false});
 
     SText_PName.create(*this, at(48, 8, 297, 27).caption(kApplicationTitle).withFont(titleFont()).color(ui::colors::teal));
-    SText_Post.create(*this, at(80, 51, 200, 16).caption(help::kAuthorName).withFont(linkFont()).color(ui::colors::teal));
+    SText_Post.create(*this, at(80, 51, 200, 16).caption(kAuthorName).withFont(linkFont()).color(ui::colors::teal));
     SText_Site.create(*this, at(80, 32, 200, 16).withFont(linkFont()).color(ui::colors::teal));
 
     setTabOrder({&Memo1});
@@ -176,9 +178,9 @@ void TForm2::bindEvents() {
 }
 
 void TForm2::FormCreate(ui::Component*) {
-    SText_Site.setText(help::kAuthorSite);
-    SText_Site.setHint(std::string("Посетить сайт:\r\n") + help::kAuthorSite);
-    SText_Post.setHint(std::string("Написать автору:\r\n") + help::kAuthorEmail);
+    SText_Site.setText(kAuthorSite);
+    SText_Site.setHint(std::string("Посетить сайт:\r\n") + kAuthorSite);
+    SText_Post.setHint(std::string("Написать автору:\r\n") + kAuthorEmail);
 }
 
 // Esc closes, and closing the help window only hides it.
@@ -191,9 +193,11 @@ void TForm2::Memo2Enter(ui::Component*) { Memo1.setFocus(); }
 
 // The shell's answer is ignored: without a browser nothing happens.
 void TForm2::SText_SiteClick(ui::Component*) {
-    platform::services().openLink(handle(), "http://" + platform::lowerAscii(help::kAuthorSite));
+    platform::services().openLink(handle(), "http://" + platform::lowerAscii(kAuthorSite));
 }
 
 void TForm2::SText_PostClick(ui::Component*) {
-    platform::services().openLink(handle(), help::mailtoLink(help::kAuthorEmail, ui::application().title()));
+    platform::services().openLink(handle(), mailtoLink(kAuthorEmail, ui::application().title()));
 }
+
+}  // namespace help

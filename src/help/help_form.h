@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace help {
+
 class TForm2 : public ui::Form {
 public:
     // Builds the window hidden, with its controls, then runs FormCreate.
@@ -39,8 +41,6 @@ private:
 
 // The help window once it is built; null before and again once it is gone.
 extern TForm2* Form2;
-
-namespace help {
 
 // The header band's line under the links: the author's town at the left, the
 // month and year of the release at the right.

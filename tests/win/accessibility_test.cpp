@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 
+using help::Form2;
+
 namespace {
 
 // One reference to an accessible object.

@@ -11,6 +11,11 @@
 
 namespace wintest {
 
+using app::Form1;
+using app::TForm1;
+using help::Form2;
+using help::TForm2;
+
 struct AppForms {
     AppForms() = default;
     AppForms(const AppForms&) = delete;

@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+using app::TForm1;
+
 namespace {
 
 using wintest::recordedErrors;

@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+using app::TForm1;
+using app::Form1;
+using app::SecLeft;
+
 namespace {
 
 using platform::narrow;

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+using app::TForm1;
+using help::TForm2;
+
 namespace {
 
 class Display : public ::testing::Test {

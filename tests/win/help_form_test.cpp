@@ -19,6 +19,11 @@
 #include <string>
 #include <vector>
 
+using app::TForm1;
+using app::Form1;
+using help::TForm2;
+using help::Form2;
+
 namespace {
 
 class HelpServices : public wintest::WatchingServices {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using help::Form2;
+
 namespace {
 
 class ContrastServices : public wintest::WatchingServices {

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using app::TForm1;
+using help::TForm2;
+
 namespace {
 
 struct Place {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using app::TForm1;
+
 namespace {
 
 using wintest::recordedErrors;

@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+using app::TForm1;
+using app::Form1;
+
 namespace {
 
 using platform::widen;

@@ -17,6 +17,9 @@
 #include <memory>
 #include <set>
 
+using app::TForm1;
+using app::ExePath;
+
 namespace {
 
 using support::readFile;

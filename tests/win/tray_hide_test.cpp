@@ -14,6 +14,11 @@
 #include <memory>
 #include <vector>
 
+using app::TForm1;
+using app::Form1;
+using help::TForm2;
+using help::Form2;
+
 namespace {
 
 class HideServices : public wintest::WatchingServices {
