@@ -5,7 +5,11 @@
 # 6000 x 4000 colour and gray test picture (cjpeg -quality 90 from generated
 # PPM/PGM files, kept in build/bench/data), then for each picture prints:
 #   - conversion wall time of ours / `djpeg -bmp`, both timed as whole child
-#     processes writing their bitmap file (target <= 0.75, colour);
+#     processes writing their bitmap file (target <= 0.75, colour), and
+#     ours / `djpeg -outfile /dev/null`, libjpeg-turbo's decode with its rows
+#     thrown away: the floor (target <= 1.2, colour); ours reads the picture
+#     a piece at a time, as the program does, and its CPU time over its wall
+#     time shows how much of the writing overlaps the decoding;
 #   - peak resident size of our conversion process minus that of an idle
 #     process of the same program, against JPEG file size + 16 MiB
 #     (ru_maxrss from wait4; /usr/bin/time -v figures are printed as a check);

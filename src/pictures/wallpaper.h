@@ -3,7 +3,8 @@
 // is told to show it, and its path is recorded as the user's wallpaper.
 #pragma once
 
-#include <memory>
+#include "platform/replacing_file.h"
+
 #include <string>
 
 namespace pictures {
@@ -18,28 +19,22 @@ void applyWallpaper(const std::string& sourcePath);
 // Records bitmap as the user's wallpaper in the registry, for the next logon.
 void recordWallpaper(const std::string& bitmap);
 
-class ReplacingFileSink;
-
 // One wallpaper bitmap as it is made: the picture at source (an existing file)
 // is written beside target first: a ".bmp" copied, a format the system
 // decodes converted through it, anything else converted as JPEG. commit()
-// moves it over target. Dropped uncommitted, it leaves target as it was. A conversion that fails raises with the user's message here, a
-// target that cannot be replaced raises in commit(); a failed copy raises
-// nothing and leaves target as it was.
+// moves it over target. Dropped uncommitted, it leaves target as it was. A
+// conversion that fails raises with the user's message here, a target that
+// cannot be replaced raises in commit(); a failed copy raises nothing and
+// leaves target as it was.
 class WallpaperBitmap {
 public:
-    WallpaperBitmap(const std::string& source, std::string target);
-    ~WallpaperBitmap();
-    WallpaperBitmap(const WallpaperBitmap&) = delete;
-    WallpaperBitmap& operator=(const WallpaperBitmap&) = delete;
+    WallpaperBitmap(const std::string& source, const std::string& target);
 
     void commit();
 
 private:
-    std::string target_;
-    std::unique_ptr<ReplacingFileSink> converted_;
-    bool copied_ = false;
-    bool committed_ = false;
+    platform::ReplacingFile file_;
+    bool converted_ = false;
 };
 
 // Converts the JPEG file at source into a bitmap file at target. The bitmap is

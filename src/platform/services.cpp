@@ -45,20 +45,6 @@ bool isExistingFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void removeLeftoverFile(const std::string& path) {
-    const DWORD attributes = services().fileAttributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-        services().setFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
-    services().deleteFile(path);
-}
-
-bool moveOverFile(const std::string& temp, const std::string& target) {
-    const DWORD attributes = services().fileAttributes(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    return services().replaceFile(temp, target);
-}
-
 ScopedServices::ScopedServices(Services& replacement) : previous_(current) {
     current = &replacement;
 }

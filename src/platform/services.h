@@ -5,19 +5,13 @@
 // install their object with ScopedServices for the length of a test.
 //
 // Threads. Every service is called from the GUI thread, with one exception:
-// while a JPEG is converted into the wallpaper bitmap (pictures::jpegToBmp
-// writing through the bitmap file's sink in pictures/wallpaper.cpp), the
-// conversion's writer thread calls writeFileAt, and services() to reach it,
-// for the pixel bands. Those calls come one at a time, on the handle the GUI
-// thread created; the GUI thread meanwhile decodes, reading the picture with
-// readFileAt, and makes no other service call until the conversion has
-// returned, which it does after the last write.
-// The sink's first write (the file header) comes on the GUI thread, so
-// createFile and whatever precedes it stay there. Hence writeFileAt, in the
-// real services and in every replacement, must not touch windows or state
-// that belongs to the GUI thread (nor state readFileAt uses), and no
-// ScopedServices may be installed or
-// removed while a conversion runs.
+// while a JPEG is converted into the wallpaper bitmap, the conversion's writer
+// thread calls writeFileAt for the pixel bands, one call at a time, through
+// the services the bitmap's ReplacingFile was made with (platform/
+// replacing_file.h), on the handle the GUI thread created; the GUI thread
+// meanwhile decodes, reading the picture with readFileAt. Hence writeFileAt,
+// in the real services and in every replacement, must not touch windows or
+// state that belongs to the GUI thread (nor state readFileAt uses).
 #pragma once
 
 #include "platform/handles.h"
@@ -246,16 +240,6 @@ public:
 // Whether path names an existing file (a folder does not count), as the
 // services in force see it.
 bool isExistingFile(const std::string& path);
-
-// Files replaced through a temporary file beside them, as the services in
-// force see them.
-// Removes a file left behind by an earlier run (killed half-way, or made
-// read-only by someone else), clearing its attributes first.
-void removeLeftoverFile(const std::string& path);
-// Moves a finished temporary file over the target. A read-only target is not
-// overwritten, as it could not be opened for writing (the system's move does
-// not refuse it everywhere). False when the target is left as it was.
-bool moveOverFile(const std::string& temp, const std::string& target);
 
 // The services in force: the real ones unless a test installed its own.
 Services& services();

@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include "platform/replacing_file.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -9,51 +10,6 @@
 
 namespace settings {
 namespace {
-
-// The temporary file while it is written: closed and removed unless it was
-// moved over the settings file.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {
-        platform::removeLeftoverFile(path_);
-        handle_ = platform::services().createFile(path_);
-        created_ = static_cast<bool>(handle_);
-    }
-    ~TemporaryFile() {
-        close();
-        if (!moved_ && created_) platform::services().deleteFile(path_);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool opened() const { return created_; }
-
-    // Writes, flushes and closes.
-    bool write(const std::string& bytes) {
-        platform::Services& sys = platform::services();
-        return sys.writeFileAt(handle_.get(), 0, bytes.data(), bytes.size()) && sys.flushFile(handle_.get()) &&
-               close();
-    }
-
-    // Writes; then moves the file over target.
-    bool commit(const std::string& bytes, DWORD attributes, const std::string& target) {
-        if (!write(bytes)) return false;
-        if (attributes != FILE_ATTRIBUTE_NORMAL) platform::services().setFileAttributes(path_, attributes);
-        moved_ = platform::moveOverFile(path_, target);
-        return moved_;
-    }
-
-private:
-    bool close() {
-        if (!handle_) return true;
-        return platform::services().closeFile(std::move(handle_));
-    }
-
-    std::string path_;
-    platform::KernelHandle handle_;
-    bool created_ = false;
-    bool moved_ = false;
-};
 
 // Writes bytes over the file's contents in place, for a file that has other
 // names (hard links) which a replacement would part from it. When a step
@@ -160,17 +116,20 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
     DWORD names = 1;
     if (attributes != INVALID_FILE_ATTRIBUTES) sys.fileIdentity(path_, target, names);
     const std::string bytes = encodeProfile(profile);
-    TemporaryFile temp(target + ".tmp");
+    platform::ReplacingFile temp(sys, target);
+    const auto writeTemp = [&] {
+        return temp.create() && temp.writeAt(0, bytes.data(), bytes.size()) && temp.finish();
+    };
     if (names > 1) {
-        if ((attributes & FILE_ATTRIBUTE_READONLY) || !temp.opened() || !temp.write(bytes) ||
-            !writeInPlace(target, bytes, old))
-            throw unable;
+        if ((attributes & FILE_ATTRIBUTE_READONLY) || !writeTemp() || !writeInPlace(target, bytes, old)) throw unable;
         return;
     }
+    if (!writeTemp()) throw unable;
     const DWORD keep = attributes == INVALID_FILE_ATTRIBUTES
-                           ? FILE_ATTRIBUTE_NORMAL
+                           ? 0
                            : attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    if (!temp.opened() || !temp.commit(bytes, keep ? keep : FILE_ATTRIBUTE_NORMAL, target)) throw unable;
+    if (keep) temp.setAttributes(keep);
+    if (!temp.commit()) throw unable;
 }
 
 }  // namespace settings

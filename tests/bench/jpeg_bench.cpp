@@ -3,11 +3,13 @@
 //   jpeg_bench make-image OUT.ppm|OUT.pgm WIDTH HEIGHT
 //       writes a test picture: smooth gradients and waves with noise on top
 //   jpeg_bench convert IN.jpg OUT.bmp
-//       one conversion through FileSink (run as a child to measure it)
+//       one conversion, the picture read a piece at a time (FileSource) and
+//       the bitmap written through FileSink (run as a child to measure it)
 //   jpeg_bench idle
 //       does nothing: the resident size of a process that only started
 //   jpeg_bench compare IN.jpg WORKDIR RUNS
-//       times `convert` and `djpeg -bmp` as child processes (best of RUNS),
+//       times `convert`, `djpeg -bmp` and `djpeg -outfile /dev/null` (the
+//       decode alone, its rows thrown away) as child processes (best of RUNS),
 //       reads their peak resident sizes from wait4(), times the preview
 //       against the full decode in this process, and prints the ratios.
 //   jpeg_bench turned IN.jpg WORKDIR RUNS
@@ -59,6 +61,33 @@ public:
 
 private:
     int fd_;
+};
+
+// Reads the picture a piece at a time with pread, as the program reads its
+// picture files.
+class FileSource : public pictures::ByteSource {
+public:
+    explicit FileSource(const char* path) : fd_(::open(path, O_RDONLY)) {
+        struct stat st{};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) throw std::runtime_error(std::string("cannot read ") + path);
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+    ~FileSource() override { ::close(fd_); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    std::uint64_t size() const override { return size_; }
+    std::size_t read(std::uint8_t* buffer, std::size_t count) override {
+        const ssize_t n = ::pread(fd_, buffer, count, static_cast<off_t>(position_));
+        if (n < 0) throw std::runtime_error("Stream read error");
+        position_ += static_cast<std::uint64_t>(n);
+        return static_cast<std::size_t>(n);
+    }
+    void skip(std::uint64_t count) override { position_ += std::min(count, size_ - std::min(position_, size_)); }
+
+private:
+    int fd_;
+    std::uint64_t size_ = 0;
+    std::uint64_t position_ = 0;
 };
 
 class DiscardSink : public pictures::RandomAccessSink {
@@ -114,17 +143,18 @@ int makeImage(const std::string& path, int width, int height) {
 }
 
 int convert(const char* in, const char* out) {
-    const std::vector<std::uint8_t> jpeg = readFile(in);
+    FileSource jpeg(in);
     const int fd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return 1;
     FileSink sink(fd);
-    pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink);
+    pictures::jpegToBmp(jpeg, sink);
     return ::close(fd) == 0 ? 0 : 1;
 }
 
 struct ChildRun {
     double seconds;
     long maxRssKb;
+    double cpuSeconds = 0;  // user + system, all threads
 };
 
 // Runs argv as a child process; its wall time and peak resident size.
@@ -141,7 +171,8 @@ ChildRun runChild(const std::vector<std::string>& args) {
     if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
-    return {seconds, usage.ru_maxrss};
+    auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
 ChildRun bestOf(int runs, const std::vector<std::string>& args) {
@@ -179,13 +210,16 @@ int compare(const std::string& self, const std::string& in, const std::string& d
     const std::string ours = dir + "/ours.bmp";
     const std::string theirs = dir + "/djpeg.bmp";
 
-    // Alternate the two so that neither gets a quieter machine.
-    ChildRun oursBest{1e30, 0}, djpegBest{1e30, 0};
+    // Take turns so that none gets a quieter machine.
+    ChildRun oursBest{1e30, 0}, djpegBest{1e30, 0}, floorBest{1e30, 0};
+    auto keep = [](ChildRun& best, const ChildRun& r) {
+        best = {std::min(best.seconds, r.seconds), std::max(best.maxRssKb, r.maxRssKb),
+                r.seconds < best.seconds ? r.cpuSeconds : best.cpuSeconds};
+    };
     for (int i = 0; i < runs; ++i) {
-        const ChildRun o = runChild({self, "convert", in, ours});
-        const ChildRun d = runChild({"djpeg", "-bmp", "-outfile", theirs, in});
-        oursBest = {std::min(oursBest.seconds, o.seconds), std::max(oursBest.maxRssKb, o.maxRssKb)};
-        djpegBest = {std::min(djpegBest.seconds, d.seconds), std::max(djpegBest.maxRssKb, d.maxRssKb)};
+        keep(oursBest, runChild({self, "convert", in, ours}));
+        keep(djpegBest, runChild({"djpeg", "-bmp", "-outfile", theirs, in}));
+        keep(floorBest, runChild({"djpeg", "-outfile", "/dev/null", in}));
     }
     const ChildRun idle = bestOf(3, {self, "idle"});
 
@@ -215,6 +249,11 @@ int compare(const std::string& self, const std::string& in, const std::string& d
     std::printf("conversion       ours %.3f s, djpeg -bmp %.3f s (best of %d, whole processes)\n",
                 oursBest.seconds, djpegBest.seconds, runs);
     std::printf("  ratio time     %.3f (target <= 0.75)\n", oursBest.seconds / djpegBest.seconds);
+    std::printf("decode floor     djpeg -outfile /dev/null %.3f s: ours / floor %.3f%s\n", floorBest.seconds,
+                oursBest.seconds / floorBest.seconds, info.components == 3 ? " (target <= 1.2)" : "");
+    // Above 1 when the bitmap is written on a second core while the next rows are decoded.
+    std::printf("  ours CPU/wall  %.3f s user + system in %.3f s: %.2f\n", oursBest.cpuSeconds, oursBest.seconds,
+                oursBest.cpuSeconds / oursBest.seconds);
     std::printf("peak RSS         ours %.1f MiB, idle process %.1f MiB, djpeg %.1f MiB (wait4 ru_maxrss)\n",
                 oursBest.maxRssKb / 1024.0, idle.maxRssKb / 1024.0, djpegBest.maxRssKb / 1024.0);
     std::printf("  ours - idle    %.1f MiB vs file + 16 MiB = %.1f MiB: ratio %.3f (target <= 1)\n", oursMiB,
@@ -227,7 +266,9 @@ int compare(const std::string& self, const std::string& in, const std::string& d
     // The time target is for colour: gray pictures are dithered to 236 levels
     // (Floyd-Steinberg), work djpeg -bmp does not do.
     const bool timed = info.components == 3;
-    const bool met = (!timed || oursBest.seconds <= 0.75 * djpegBest.seconds) && oursMiB <= allowedMiB &&
+    const bool met = (!timed || (oursBest.seconds <= 0.75 * djpegBest.seconds &&
+                                 oursBest.seconds <= 1.2 * floorBest.seconds)) &&
+                     oursMiB <= allowedMiB &&
                      preview <= 0.5 * full;
     std::printf("targets          %s%s\n", met ? "met" : "NOT met",
                 timed ? "" : " (conversion time target is for colour pictures only)");

@@ -4,6 +4,7 @@
 
 #include "pictures_test_files.h"
 #include "platform/process.h"
+#include "support/win_failing_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,43 +19,16 @@ namespace {
 using namespace pictures_test;
 
 // Watches and breaks the calls that write the bitmap.
-class BreakingServices : public PictureServices {
+class BreakingServices : public wintest::FailingFiles<PictureServices> {
 public:
-    bool failCreate = false;
-    long long failWriteAfterBytes = -1;  // the first write past this many bytes fails
-    bool failReplace = false;
-    bool copyStopsHalfWay = false;  // the copy writes half of the file, then fails
     std::uint64_t freeSpace = UINT64_MAX;
     std::vector<std::string> spaceAsked;
     std::uint64_t bytesReadWhenSpaceAsked = 0;
 
-    std::vector<std::string> created;
-    long long written = 0;
-
-    platform::KernelHandle createFile(const std::string& path) override {
-        created.push_back(path);
-        if (failCreate) return {};
-        return RealServices::createFile(path);
-    }
-    bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {
-        if (failWriteAfterBytes >= 0 && written + static_cast<long long>(size) > failWriteAfterBytes) return false;
-        written += static_cast<long long>(size);
-        return RealServices::writeFileAt(file, offset, data, size);
-    }
-    bool replaceFile(const std::string& from, const std::string& to) override {
-        if (failReplace) return false;
-        return RealServices::replaceFile(from, to);
-    }
     std::uint64_t freeDiskSpace(const std::string& folder) override {
         spaceAsked.push_back(folder);
         bytesReadWhenSpaceAsked = bytesRead;
         return freeSpace;
-    }
-    bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override {
-        if (!copyStopsHalfWay) return RealServices::copyFile(from, to, failIfExists);
-        const std::string whole = pictures_test::readFile(from);
-        writeFile(to, whole.substr(0, whole.size() / 2));
-        return false;
     }
 };
 
@@ -208,7 +182,7 @@ TEST_F(PicturesWallpaper, CopyThatStopsHalfWayLeavesTheOldBitmapWhole) {
     writeFile(bitmap, makeBmp(4, 4));
     const std::string source = pics.file("stick.bmp");
     writeFile(source, makeBmp(40, 40));
-    services.copyStopsHalfWay = true;
+    services.failAt = wintest::FileStep::Copy;
     EXPECT_EQ(apply(source), "");  // the copy's failures stay silent
     EXPECT_EQ(readFile(bitmap), makeBmp(4, 4));
     EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
@@ -267,13 +241,28 @@ TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
          [](const std::string&) { return "JPEG error #" + std::to_string(JERR_INPUT_EMPTY); }},
         {"endless scans", support::makeJpegWithScans(64, 48, 5000), [](BreakingServices&) {},
          [](const std::string&) { return "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION); }},
-        {"temporary file cannot be made", good, [](BreakingServices& s) { s.failCreate = true; },
+        {"temporary file cannot be made", good, [](BreakingServices& s) { s.failAt = wintest::FileStep::Create; },
          [this](const std::string&) { return "Cannot create file " + bitmap; }},
-        {"disk full on the first write", good, [](BreakingServices& s) { s.failWriteAfterBytes = 0; },
+        {"disk full on the first write", good, [](BreakingServices& s) { s.failAt = wintest::FileStep::Write; },
          [](const std::string&) { return std::string("Stream write error"); }},
-        {"disk full part-way", good, [](BreakingServices& s) { s.failWriteAfterBytes = 2000; },
+        {"disk full part-way", good,
+         [](BreakingServices& s) {
+             s.failAt = wintest::FileStep::Write;
+             s.room = 2000;
+         },
          [](const std::string&) { return std::string("Stream write error"); }},
-        {"bitmap cannot be replaced", good, [](BreakingServices& s) { s.failReplace = true; },
+        // Bands are written on a second thread: the failure comes back from there.
+        {"disk full in the second band", makeJpeg(1200, 900),
+         [](BreakingServices& s) {
+             s.failAt = wintest::FileStep::Write;
+             s.room = 3000000;
+         },
+         [](const std::string&) { return std::string("Stream write error"); }},
+        {"bitmap does not reach the disk", good, [](BreakingServices& s) { s.failAt = wintest::FileStep::Flush; },
+         [](const std::string&) { return std::string("Stream write error"); }},
+        {"temporary file cannot be closed", good, [](BreakingServices& s) { s.failAt = wintest::FileStep::Close; },
+         [](const std::string&) { return std::string("Stream write error"); }},
+        {"bitmap cannot be replaced", good, [](BreakingServices& s) { s.failAt = wintest::FileStep::Replace; },
          [this](const std::string&) { return "Cannot create file " + bitmap; }},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // texts in, control states out, and back into the file.
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
+#include "support/win_failing_files.h"
 #include "support/win_test_support.h"
 
 #include "app/main_form.h"
@@ -27,36 +28,10 @@ using support::writeFile;
 
 // The real services with the program in a temporary folder; the settings file
 // and the autorun keys can be made to refuse writes.
-class StartupServices : public wintest::RunKeyServices {
+class StartupServices : public wintest::FailingFiles<wintest::RunKeyServices> {
 public:
-    using RunKeyServices::RunKeyServices;
+    using FailingFiles::FailingFiles;
 
-    // The steps of writing the settings file through its temporary file.
-    enum class Step { None, Read, Create, Write, Flush, Close, Replace };
-
-    bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override {
-        if (failAt == Step::Read) return false;
-        return WatchingServices::readFile(path, data);
-    }
-    platform::KernelHandle createFile(const std::string& path) override {
-        if (failAt == Step::Create) return {};
-        return WatchingServices::createFile(path);
-    }
-    bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {
-        if (failAt == Step::Write) {
-            WatchingServices::writeFileAt(file, offset, data, size / 2);  // stops half-way
-            return false;
-        }
-        return WatchingServices::writeFileAt(file, offset, data, size);
-    }
-    bool flushFile(HANDLE file) override { return WatchingServices::flushFile(file) && failAt != Step::Flush; }
-    bool closeFile(platform::KernelHandle file) override {
-        return WatchingServices::closeFile(std::move(file)) && failAt != Step::Close;
-    }
-    bool replaceFile(const std::string& from, const std::string& to) override {
-        if (failAt == Step::Replace) return false;
-        return WatchingServices::replaceFile(from, to);
-    }
     // Stands for a settings file that is a symbolic link to linkTarget (Wine
     // cannot make one).
     bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) override {
@@ -69,7 +44,6 @@ public:
         if (ansiLacksCyrillic && utf8.find("\xD0") != std::string::npos) return false;
         return WatchingServices::toAnsi(utf8, ansi);
     }
-    Step failAt = Step::None;
     bool ansiLacksCyrillic = false;
     std::string linkOf, linkTarget;
 };
@@ -279,7 +253,8 @@ TEST_F(Startup, SaveKeepsTheRestOfAnExistingFile) {
 }
 
 TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
-    using Step = StartupServices::Step;
+    using Step = wintest::FileStep;
+    services_.room = 16;  // the failing write stops part-way through the temporary file
     const std::string old = "; other program\r\n[Option]\r\nmin=5\r\n\r\n[Theirs]\r\nkey=value\r\n";
     TForm1& f = start(old);
     f.CB_Autorun.setChecked(true);
@@ -377,7 +352,7 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
         wintest::mouse(f.Pan_Close.handle(), WM_LBUTTONUP, 10, 10);
     };
 
-    services_.failAt = StartupServices::Step::Write;
+    services_.failAt = wintest::FileStep::Write;
     SendMessageW(f.handle(), WM_CLOSE, 0, 0);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Unable to write to " + ini() + ".");
@@ -385,7 +360,7 @@ TEST_F(Startup, ACloseThatCannotSaveLeavesTheProgramRunning) {
     EXPECT_TRUE(f.visible());
 
     // Neither Run key takes the entry: the file is written completely, the close abandoned.
-    services_.failAt = StartupServices::Step::None;
+    services_.failAt = wintest::FileStep::None;
     services_.machine.access = platform::RegResult::NotOpened;
     services_.user.access = platform::RegResult::NotOpened;
     f.CB_Autorun.setChecked(true);
@@ -576,7 +551,7 @@ TEST_F(Startup, ASettingsFileWithHardLinksIsWrittenInPlace) {
     EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A write that fails leaves the file as it was.
-    services_.failAt = StartupServices::Step::Write;
+    services_.failAt = wintest::FileStep::Write;
     f.RxSpin_Min.setValue(55);
     EXPECT_THROW(f.Pan_SaveClick(&f), std::runtime_error);
     EXPECT_EQ(support::readFile(elsewhere), saved);
@@ -598,11 +573,11 @@ TEST_F(Startup, ASettingsFileThatIsASymbolicLinkHasItsTargetReplaced) {
 
 TEST_F(Startup, AFileThatCannotBeReadKeepsEveryKeyTheUserDidNotChange) {
     const std::string old = "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\n";
-    services_.failAt = StartupServices::Step::Read;
+    services_.failAt = wintest::FileStep::Read;
     TForm1& f = start(old);
     EXPECT_TRUE(errors().empty());  // read as if missing, without a word
     EXPECT_FALSE(f.CB_Autorun.checked());
-    services_.failAt = StartupServices::Step::None;
+    services_.failAt = wintest::FileStep::None;
     f.CB_Random.setChecked(true);
     f.Pan_SaveClick(&f);
     EXPECT_EQ(readFile(ini()), "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\nrandom=1\r\n");
