@@ -90,6 +90,33 @@ TEST_F(TrayHide, IconIsAddedWithTheWindowBeforeItsStartUpAndRemovedWithIt) {
     EXPECT_EQ(services.calls.back().hwnd, window);
 }
 
+// The program's own start: the icon's window is there for the start-up
+// routine, but the shell gets the icon, with the hint that routine set, only
+// at the tick after the first paint (with nothing shown, at once).
+TEST_F(TrayHide, ProgramsOwnStartHandsTheIconToTheShellAtTheTickAfterThePaint) {
+    help.reset();
+    main.reset();
+    Form1 = nullptr;
+    services.calls.clear();
+    services.timerCalls.clear();
+    main = std::make_unique<TForm1>(true);
+    Form1 = main.get();
+    EXPECT_TRUE(services.calls.empty()) << "nothing handed to the shell before the window shows";
+    EXPECT_FALSE(main->RxTray.added());
+    std::vector<wintest::TimerCall> once;
+    for (const wintest::TimerCall& call : services.timerCalls)
+        if (call.set && call.milliseconds == 10) once.push_back(call);
+    ASSERT_EQ(once.size(), 1u);
+
+    SendMessageW(once[0].hwnd, WM_TIMER, once[0].id, 0);
+    ASSERT_EQ(services.calls.size(), 1u);
+    EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(services.calls[0].hwnd, main->RxTray.handle());
+    EXPECT_EQ(services.calls[0].tip, L"Murvane  ver 1.1");
+    EXPECT_TRUE(main->RxTray.added());
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
 TEST_F(TrayHide, FirstRestoreAfterAHiddenStartCentresTheWindowAndLaterOnesKeepItsPlace) {
     ASSERT_FALSE(IsWindowVisible(main->handle()));
     EXPECT_FALSE(taskbarButton());
