@@ -13,6 +13,7 @@
 #include "platform/ui/event.h"
 #include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
+#include "win/started_main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -115,18 +116,12 @@ constexpr RECT kLeft{0, 0, 1920, 1080};
 constexpr RECT kRight{1920, 0, 3840, 1080};
 constexpr RECT kPortrait{1920, 0, 3000, 1920};  // turned on its side
 
-class Monitors : public ::testing::Test {
+class Monitors : public wintest::StartedMainForm<MonitorServices> {
 protected:
     void SetUp() override {
-        wintest::recordedErrors().clear();
+        StartedMainForm::SetUp();
         services.shell.monitors = {{"A", kLeft}, {"B", kRight}};
     }
-    void TearDown() override {
-        Form1 = nullptr;
-        form.reset();
-    }
-
-    std::string ini() const { return exe.path() + "Murvane.ini"; }
     std::string bitmap(int n) const {
         return exe.path() + (n == 1 ? std::string("murvane.bmp") : "murvane-" + std::to_string(n) + ".bmp");
     }
@@ -157,15 +152,7 @@ protected:
 
     // Stores the keys and the switch, then creates the main window.
     void start(std::vector<std::pair<std::string, std::string>> keys, const char* different = "1") {
-        Form1 = nullptr;
-        form.reset();
-        DeleteFileW(widen(ini()).c_str());
-        keys.insert(keys.begin(), {"fpath", pics.path().substr(0, pics.path().size() - 1)});
-        for (const auto& [key, value] : keys)
-            WritePrivateProfileStringW(L"Option", widen(key).c_str(), widen(value).c_str(), widen(ini()).c_str());
-        if (different) WritePrivateProfileStringW(L"Monitors", L"different", widen(different).c_str(), widen(ini()).c_str());
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        startWith(pics.path().substr(0, pics.path().size() - 1), std::move(keys), different);
         services.shell.sets.clear();
         services.wallpapers.clear();
         services.registryWallpapers.clear();
@@ -176,11 +163,7 @@ protected:
         return ui::catchEvent([this] { form->N_ChangeClick(&form->N_Change); }).value_or("");
     }
 
-    support::TempFolder exe;
     support::TempFolder pics;
-    MonitorServices services{exe.path() + "murvane.exe"};
-    platform::ScopedServices installed{services};
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Monitors, EachMonitorGetsTheNextPictureInTurnThroughItsOwnBitmap) {
@@ -396,10 +379,10 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
     form->N_Monitors.onClick(&form->N_Monitors);
     EXPECT_TRUE(builtItems()[2].second);
     form->Pan_SaveClick(&form->Pan_Save);
-    EXPECT_NE(readFile(ini()).find("[Monitors]\r\ndifferent=1\r\n"), std::string::npos) << readFile(ini());
+    EXPECT_NE(readFile(iniPath()).find("[Monitors]\r\ndifferent=1\r\n"), std::string::npos) << readFile(iniPath());
     form->N_Monitors.onClick(&form->N_Monitors);
     form->Pan_SaveClick(&form->Pan_Save);
-    EXPECT_NE(readFile(ini()).find("[Monitors]\r\ndifferent=0\r\n"), std::string::npos) << readFile(ini());
+    EXPECT_NE(readFile(iniPath()).find("[Monitors]\r\ndifferent=0\r\n"), std::string::npos) << readFile(iniPath());
 
     // One monitor left: the item goes, and comes back with the second.
     services.shell.monitors.pop_back();
@@ -422,7 +405,7 @@ TEST_F(Monitors, ASettingsFileWithoutTheSwitchKeepsWithoutIt) {
         start({}, c.stored);
         EXPECT_EQ(form->N_Monitors.checked, c.checked);
         form->Pan_SaveClick(&form->Pan_Save);
-        const std::string text = readFile(ini());
+        const std::string text = readFile(iniPath());
         EXPECT_EQ(text.find("[Monitors]") != std::string::npos, c.stored != nullptr) << text;
     }
 }

@@ -5,6 +5,7 @@
 #include "help/help_form.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tray_icon.h"
+#include "support/window_place.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
 
@@ -54,12 +55,6 @@ protected:
 
     void tray(UINT mouseMessage) {
         SendMessageW(main->RxTray.handle(), ui::TrayIcon::kCallbackMessage, ui::TrayIcon::kIconId, mouseMessage);
-    }
-
-    static RECT screenRect(const ui::Wnd& w) {
-        RECT r{};
-        GetWindowRect(w.handle(), &r);
-        return r;
     }
 
     static bool taskbarButton() { return ui::application().taskbarButtonShown(); }
@@ -128,7 +123,7 @@ TEST_F(TrayHide, FirstRestoreAfterAHiddenStartCentresTheWindowAndLaterOnesKeepIt
     tray(WM_LBUTTONUP);
     ASSERT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(taskbarButton());
-    RECT r = screenRect(*main);
+    RECT r = support::screenRect(main->handle());
     int w = r.right - r.left, h = r.bottom - r.top;
     EXPECT_EQ(r.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2));
     EXPECT_EQ(r.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2));
@@ -147,7 +142,7 @@ TEST_F(TrayHide, FirstRestoreAfterAHiddenStartCentresTheWindowAndLaterOnesKeepIt
     EXPECT_EQ(shownMenus[0], &main->PopMenu);
     ASSERT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(taskbarButton());
-    r = screenRect(*main);
+    r = support::screenRect(main->handle());
     EXPECT_EQ(r.left, 40);
     EXPECT_EQ(r.top, 30);
     EXPECT_TRUE(wintest::recordedErrors().empty());
@@ -160,7 +155,7 @@ TEST_F(TrayHide, RestoreWhileVisibleOnlyBringsTheWindowToTheFront) {
     main->N_ShowClick(nullptr);
     EXPECT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(IsWindowVisible(help->handle()));
-    RECT r = screenRect(*main);
+    RECT r = support::screenRect(main->handle());
     EXPECT_EQ(r.left, 50);
     EXPECT_EQ(r.top, 60);
     bool mainFirst = false;
