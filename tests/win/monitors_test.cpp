@@ -5,13 +5,13 @@
 // half-way, and the menu item that comes and goes with the monitors.
 // The desktop and the registry are only recorded, never touched.
 #include "support/temp_folder.h"
+#include "support/win_desktop_recorder.h"
 #include "support/win_test_support.h"
 
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/event.h"
-#include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
 #include "win/started_main_form.h"
 
@@ -91,7 +91,7 @@ private:
 
 class MonitorServices : public wintest::DesktopServices {
 public:
-    using DesktopServices::DesktopServices;
+    using wintest::DesktopServices::DesktopServices;
 
     std::unique_ptr<platform::DesktopWallpaper> desktopWallpaper() override {
         if (!shell.available) return nullptr;
@@ -155,7 +155,7 @@ protected:
         startWith(pics.path().substr(0, pics.path().size() - 1), std::move(keys), different);
         services.shell.sets.clear();
         services.wallpapers.clear();
-        services.registryWallpapers.clear();
+        services.registryWrites.clear();
     }
 
     // A change from the tray menu, as its dispatcher runs it: the error's text, or "".
@@ -178,7 +178,7 @@ TEST_F(Monitors, EachMonitorGetsTheNextPictureInTurnThroughItsOwnBitmap) {
     EXPECT_EQ(services.shell.sets, (std::vector<std::string>{set("A", first, 1), set("B", first, 2)}));
     EXPECT_EQ(services.shell.alive, 0) << "released after the change";
     EXPECT_TRUE(services.wallpapers.empty()) << "no single wallpaper for all";
-    EXPECT_EQ(services.registryWallpapers, std::vector<std::string>{bitmap(1)});
+    EXPECT_EQ(services.registryWallpapers(), std::vector<std::string>{bitmap(1)});
     // The list and the preview follow the last picture applied.
     EXPECT_EQ(form->FLBox.itemIndex(), 2);
     EXPECT_EQ(form->text(), "Murvane  ver 1.1  -  w3.bmp");
@@ -291,7 +291,7 @@ TEST_F(Monitors, WithoutTheShellsObjectOrUncheckedOneBitmapServesAll) {
         EXPECT_EQ(form->N_Monitors.visible, c.available);
         EXPECT_EQ(change(), "");
         EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap(1)});
-        EXPECT_EQ(services.registryWallpapers, std::vector<std::string>{bitmap(1)});
+        EXPECT_EQ(services.registryWallpapers(), std::vector<std::string>{bitmap(1)});
         EXPECT_EQ(pictureIn(bitmap(1)), "w2.bmp");
         EXPECT_TRUE(services.shell.sets.empty());
         EXPECT_FALSE(pictures_test::exists(bitmap(2)));
@@ -311,7 +311,7 @@ TEST_F(Monitors, AMonitorRefusedHalfWayPutsOnePictureOnAll) {
     EXPECT_EQ(form->FLBox.itemIndex(), 2);
     EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap(1)});
     EXPECT_EQ(pictureIn(bitmap(1)), "w3.bmp");
-    EXPECT_EQ(services.registryWallpapers.back(), bitmap(1));
+    EXPECT_EQ(services.registryWallpapers().back(), bitmap(1));
     EXPECT_EQ(services.shell.alive, 0);
 }
 

@@ -3,6 +3,7 @@
 // and the rotation timer Timer2, which only the start-up routine times.
 // The timers, the desktop and the registry are only recorded, never touched.
 #include "support/temp_folder.h"
+#include "support/win_desktop_recorder.h"
 #include "support/win_test_support.h"
 
 #include "platform/ui/application.h"
@@ -10,7 +11,6 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/form.h"
-#include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
 #include "win/started_main_form.h"
 
@@ -69,7 +69,7 @@ protected:
     void start(std::vector<std::pair<std::string, std::string>> keys) {
         DeleteFileW(widen(wallpaperBmp()).c_str());
         services.wallpapers.clear();
-        services.registryWallpapers.clear();
+        services.registryWrites.clear();
         startWith(picsFolder(), std::move(keys));
     }
 
@@ -135,7 +135,7 @@ TEST_F(Rotation, TickAppliesTheNextPictureAndTheTimerKeepsItsPeriod) {
     EXPECT_EQ(form->FLBox.itemIndex(), 1);
     EXPECT_EQ(applied(), "b.bmp");
     EXPECT_EQ(services.wallpapers, std::vector<std::string>{wallpaperBmp()});
-    EXPECT_EQ(services.registryWallpapers, std::vector<std::string>{wallpaperBmp()});
+    EXPECT_EQ(services.registryWallpapers(), std::vector<std::string>{wallpaperBmp()});
     EXPECT_EQ(form->text(), "Murvane  ver 1.1  -  b.bmp");
 
     // The tray menu's change does not move the timer either.
