@@ -21,4 +21,14 @@ inline RECT screenRect(HWND hwnd) {
     return r;
 }
 
+// Whether `upper` comes before `lower` in the order of the top-level windows,
+// from the top down.
+inline bool liesAbove(HWND upper, HWND lower) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == upper) return true;
+        if (w == lower) return false;
+    }
+    return false;
+}
+
 }  // namespace support

@@ -291,15 +291,7 @@ TEST_F(HelpWindow, HelpTwiceLeavesOneWindowInFront) {
     EXPECT_EQ(helpWindows, 1);
     EXPECT_TRUE(IsWindowVisible(help->handle()));
     // The help window lies above the main window, which stays usable.
-    bool helpFirst = false;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w == help->handle()) {
-            helpFirst = true;
-            break;
-        }
-        if (w == main->handle()) break;
-    }
-    EXPECT_TRUE(helpFirst);
+    EXPECT_TRUE(support::liesAbove(help->handle(), main->handle()));
     EXPECT_TRUE(IsWindowEnabled(main->handle()));
 }
 

@@ -158,15 +158,7 @@ TEST_F(TrayHide, RestoreWhileVisibleOnlyBringsTheWindowToTheFront) {
     RECT r = support::screenRect(main->handle());
     EXPECT_EQ(r.left, 50);
     EXPECT_EQ(r.top, 60);
-    bool mainFirst = false;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w == main->handle()) {
-            mainFirst = true;
-            break;
-        }
-        if (w == help->handle()) break;
-    }
-    EXPECT_TRUE(mainFirst);
+    EXPECT_TRUE(support::liesAbove(main->handle(), help->handle()));
 }
 
 TEST_F(TrayHide, TaskbarButtonStaysWhileTheHelpWindowIsOpen) {
