@@ -50,13 +50,18 @@ TForm1::TForm1(bool windowFirst) {
     createControls();
     framePreview();
     bindEvents();
-    RxTray.create(*this, IDI_MURVANE);  // the tray icon exists before the start-up routine runs
+    // The tray icon's window exists before the start-up routine runs, which
+    // gives it its hint; on the program's own start the shell gets the icon
+    // after the first paint (a round trip to the shell's process the window
+    // need not wait for), and a hidden start, with nothing to paint, at once.
+    RxTray.create(*this, IDI_MURVANE, windowFirst ? ui::TrayIcon::Adding::Later : ui::TrayIcon::Adding::Now);
     if (windowFirst) {
         N_Monitors.visible = false;  // until the shell's object says otherwise
         // A timer's tick comes after every paint waiting, so the window is
         // drawn before the shell's wallpaper object, COM and all, is asked.
         afterFirstPaint_.onTimer = [this](ui::Component* sender) {
             afterFirstPaint_.setEnabled(false);
+            RxTray.add();
             FormDisplayChange(sender);
         };
     } else {

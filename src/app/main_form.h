@@ -46,7 +46,8 @@ public:
     // Builds the window and its controls, then runs FormCreate as its last act.
     // windowFirst (the program's own start): what the window does not show,
     // whether the monitors can each have a picture of their own, is asked only
-    // once it has been painted; otherwise before FormCreate, as on a display change.
+    // once it has been painted, and the tray icon is handed to the shell then;
+    // otherwise before FormCreate, as on a display change, and the icon at once.
     explicit TForm1(bool windowFirst = false);
     ~TForm1() override;
 

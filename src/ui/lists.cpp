@@ -7,8 +7,11 @@
 #include "ui/list_glyphs.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -386,21 +389,81 @@ void DriveComboBox::updateDrives() {
     drives_.clear();
     SendMessageW(handle(), CB_RESETCONTENT, 0, 0);
     const DWORD mask = services().logicalDrives();
+    std::vector<char> network;
     for (int i = 0; i < 26; ++i) {
         if (!(mask & (DWORD{1} << i))) continue;
         const char letter = static_cast<char>('A' + i);
         const std::string root = std::string(1, letter) + ":\\";
         const ui::DriveKind kind = ui::driveKindFromType(services().driveType(root));
-        std::string label, network;
+        std::string label;
         if (kind == ui::DriveKind::Fixed || kind == ui::DriveKind::CdRom ||
             kind == ui::DriveKind::RamDisk)
             label = services().volumeLabel(root);
-        if (kind == ui::DriveKind::Network) network = services().networkPath(root.substr(0, 2));
-        const std::wstring text = lowerCase(ui::driveLineText(letter, kind, label, network));
+        if (kind == ui::DriveKind::Network) network.push_back(letter);
+        const std::wstring text = lowerCase(ui::driveLineText(letter, kind, label, ""));
         drives_.push_back({letter, kind});
         SendMessageW(handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     if (shown) setDrive(shown);
+    lookUpNetworkPaths(network);
+}
+
+// What the lookup thread hands the box: the answers not yet shown. The thread
+// and the box each hold it, so either may end first.
+struct DriveComboBox::NetworkLookup {
+    std::mutex mutex;
+    std::vector<std::pair<char, std::string>> found;  // letter, network path
+};
+
+void DriveComboBox::lookUpNetworkPaths(const std::vector<char>& letters) {
+    networkLookup_.reset();
+    if (letters.empty()) return;
+    auto lookup = std::make_shared<NetworkLookup>();
+    networkLookup_ = lookup;
+    // The services of this moment: the thread never asks for the process's
+    // services while another may be swapped in.
+    platform::Services& source = services();
+    HWND box = handle();
+    std::thread([lookup, letters, &source, box] {
+        for (char letter : letters) {
+            std::string path = source.networkPath(std::string(1, letter) + ":");
+            {
+                const std::lock_guard<std::mutex> lock(lookup->mutex);
+                lookup->found.emplace_back(letter, std::move(path));
+            }
+            // A box already gone just misses the message.
+            PostMessageW(box, kNetworkPathFound, 0, 0);
+        }
+    }).detach();
+}
+
+void DriveComboBox::showNetworkPaths() {
+    if (!networkLookup_) return;
+    std::vector<std::pair<char, std::string>> found;
+    {
+        const std::lock_guard<std::mutex> lock(networkLookup_->mutex);
+        found.swap(networkLookup_->found);
+    }
+    for (const auto& [letter, path] : found) {
+        if (path.empty()) continue;
+        for (size_t i = 0; i < drives_.size(); ++i) {
+            if (drives_[i].letter != letter) continue;
+            const int index = static_cast<int>(i);
+            const int selected = itemIndex();
+            const std::wstring text = lowerCase(ui::driveLineText(letter, drives_[i].kind, "", path));
+            SendMessageW(handle(), CB_DELETESTRING, i, 0);
+            SendMessageW(handle(), CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(text.c_str()));
+            if (selected == index) setItemIndex(index);
+        }
+    }
+}
+
+LRESULT DriveComboBox::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kNetworkPathFound) {
+        showNetworkPaths();
+        return 0;
+    }
+    return Wnd::wndProc(msg, wParam, lParam);
 }
 
 int DriveComboBox::count() const { return static_cast<int>(SendMessageW(handle(), CB_GETCOUNT, 0, 0)); }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,9 @@ private:
 
 // The drive box: one line per drive, in the order of the letters, each with a
 // picture of its kind. Choosing a line opens that drive in the linked folder list.
+// A network drive's path is looked up on a thread of its own, so that a slow or
+// unreachable server never holds the window up: its line shows the letter at
+// once and the path when the answer comes.
 class DriveComboBox : public Wnd {
 public:
     // Lists the drives and shows the current directory's drive.
@@ -186,11 +190,21 @@ public:
     // The user chose a drive (raised once the folder list has opened it).
     NotifyEvent onChange;
 
+    // Posted to the box by the lookup of network paths for each answer.
+    static constexpr UINT kNetworkPathFound = WM_APP + 0x2B0;
+
 protected:
+    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void dpiChanged(int oldDpi) override;
 
 private:
+    struct NetworkLookup;
+    // Starts the lookup of these network drives' paths; a lookup started
+    // before is no longer listened to.
+    void lookUpNetworkPaths(const std::vector<char>& letters);
+    // Puts the paths found so far into the drives' lines.
+    void showNetworkPaths();
     struct Drive {
         char letter;
         ui::DriveKind kind;
@@ -200,6 +214,7 @@ private:
     void sizeItems();
 
     std::vector<Drive> drives_;
+    std::shared_ptr<NetworkLookup> networkLookup_;
     int designHeight_ = 0;
     DirectoryListBox* dirList_ = nullptr;
 };

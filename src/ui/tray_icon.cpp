@@ -26,13 +26,13 @@ std::wstring firstCharacters(const std::wstring& text, size_t n) {
 }  // namespace
 
 TrayIcon::~TrayIcon() {
-    // Always, even when the shell refused the icon: a refusal may have been a
-    // timeout of a shell that took the icon all the same.
-    if (handle()) notify(NIM_DELETE);
+    // Always once the shell has been given the icon, even when it refused it: a
+    // refusal may have been a timeout of a shell that took the icon all the same.
+    if (handle() && !waiting_) notify(NIM_DELETE);
     added_ = false;
 }
 
-void TrayIcon::create(Wnd& owner, int iconId) {
+void TrayIcon::create(Wnd& owner, int iconId, Adding adding) {
     owner_ = &owner;
     registerClass(kWindowClass, 0);
     // A top-level window that is never shown: message-only windows get no
@@ -40,9 +40,21 @@ void TrayIcon::create(Wnd& owner, int iconId) {
     createWindow(nullptr, nullptr, kWindowClass, WS_POPUP, WS_EX_TOOLWINDOW, at(0, 0, 0, 0).hidden());
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     image_.reset(loadSmallIcon(iconId, systemDpi()));  // the notification area's small-icon size
+    if (adding == Adding::Later) {
+        waiting_ = true;
+        return;
+    }
     // The hint is empty until someone sets it, and so is the tooltip.
     SetWindowTextW(handle(), tooltip_.c_str());
     added_ = notify(NIM_ADD);
+}
+
+void TrayIcon::add() {
+    if (!waiting_) return;
+    waiting_ = false;
+    added_ = notify(NIM_ADD);
+    // The window shows the tooltip once the shell has been given it.
+    SetWindowTextW(handle(), tooltip_.c_str());
 }
 
 bool TrayIcon::addOrModify() {
@@ -69,7 +81,7 @@ void TrayIcon::setHint(const std::string& hint) {
     if (hint == this->hint()) return;
     Wnd::setHint(hint);
     tooltip_ = firstCharacters(platform::widen(hint), kTooltipLength);
-    if (!handle()) return;
+    if (!handle() || waiting_) return;
     SetWindowTextW(handle(), tooltip_.c_str());
     if (added_) {
         notify(NIM_MODIFY);
@@ -153,7 +165,7 @@ LRESULT TrayIcon::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (msg == kQueryAdded) return added_ ? 1 : 0;
-    if (taskbarCreated_ && msg == taskbarCreated_) {
+    if (taskbarCreated_ && msg == taskbarCreated_ && !waiting_) {
         // The shell's notification area was made anew: the icon comes back with
         // the current tooltip, so the hint keeps following the caption.
         added_ = addOrModify();

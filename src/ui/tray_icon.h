@@ -8,8 +8,10 @@
 // only if it was set; the second press of a double-click sets no mark, so the
 // second release of a right double-click opens no menu.
 //
-// The icon is added by create() with an empty tooltip; a refused icon stays
-// absent until the next change of the hint tries again. When the shell's
+// The icon is added by create() with an empty tooltip, or, when create() is
+// told to leave it for later, by add() with the tooltip the hint has set by
+// then; a refused icon stays absent until the next change of the hint tries
+// again. When the shell's
 // notification area is made anew (the shell broadcasts "TaskbarCreated"), the
 // icon is added again. Where an add is tried again and the shell refuses it
 // because it still holds the icon, the icon is modified instead. The
@@ -45,14 +47,20 @@ public:
     TrayIcon() = default;
     ~TrayIcon() override;
 
+    enum class Adding { Now, Later };
     // Makes the icon's window and adds the icon: the icon resource iconId of
     // the executable at 16 × 16, an empty tooltip and kCallbackMessage. owner's
     // mouse mode is cancelled before the menu opens when no window is active.
-    void create(Wnd& owner, int iconId);
+    // Adding::Later makes the window only: the hint is kept, and nothing
+    // reaches the shell until add().
+    void create(Wnd& owner, int iconId, Adding adding = Adding::Now);
+    // Adds the icon that create() left for later, with the tooltip of the hint
+    // set since. Does nothing once the icon has been added or tried.
+    void add();
 
     // The tooltip becomes the first 63 characters of the hint. The same text
     // again does nothing; a different one updates the icon, or adds it when
-    // the shell refused it before.
+    // the shell refused it before (not while it waits for add()).
     void setHint(const std::string& hint) override;
     // The text the shell was last given as the tooltip.
     const std::wstring& tooltip() const { return tooltip_; }
@@ -88,6 +96,7 @@ private:
     platform::Icon image_;
     std::wstring tooltip_;
     bool added_ = false;
+    bool waiting_ = false;  // created with Adding::Later, add() not yet run
     bool marked_[ButtonCount] = {};
     UINT taskbarCreated_ = 0;
 };

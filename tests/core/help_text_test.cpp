@@ -15,14 +15,18 @@ std::size_t characters(const std::string& utf8) {
 }
 
 TEST(HelpText, FitsTheWindowAndKeepsItsShape) {
-    ASSERT_EQ(help::kHelpLines.size(), 59u);
-    for (std::size_t i = 0; i < help::kHelpLines.size(); ++i) {
+    const std::size_t n = help::kHelpLines.size();
+    for (std::size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
         EXPECT_LE(characters(help::kHelpLines[i]), help::kHelpLineWidth) << help::kHelpLines[i];
     }
+    // Five blank lines above the text and two below it.
+    ASSERT_GT(n, 7u);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_STREQ(help::kHelpLines[i], "");
-    EXPECT_STREQ(help::kHelpLines[57], "");
-    EXPECT_STREQ(help::kHelpLines[58], "");
+    EXPECT_STRNE(help::kHelpLines[5], "");
+    EXPECT_STRNE(help::kHelpLines[n - 3], "");
+    EXPECT_STREQ(help::kHelpLines[n - 2], "");
+    EXPECT_STREQ(help::kHelpLines[n - 1], "");
 }
 
 TEST(HelpText, ExplainsEveryOptionInOrder) {

@@ -97,12 +97,22 @@ TEST(FileLists, DriveLinesNameLetterAndLabelOrNetworkPath) {
     EXPECT_EQ(ui::driveLineText('A', D::Removable, "ignored", ""), "a:");
     EXPECT_EQ(ui::driveLineText('N', D::Network, "", "\\\\server\\pics"), "n: \\\\server\\pics");
     EXPECT_EQ(ui::driveLineText('N', D::Network, "", ""), "n:");
-    EXPECT_EQ(ui::driveKindFromType(2), D::Removable);
-    EXPECT_EQ(ui::driveKindFromType(3), D::Fixed);
-    EXPECT_EQ(ui::driveKindFromType(4), D::Network);
-    EXPECT_EQ(ui::driveKindFromType(5), D::CdRom);
-    EXPECT_EQ(ui::driveKindFromType(6), D::RamDisk);
-    EXPECT_EQ(ui::driveKindFromType(1), D::Unknown);
+}
+
+// What a drive's line shows follows the type the system reports for it
+// (GetDriveType's numbers: no root, removable, fixed, remote, CD, RAM disk).
+TEST(FileLists, TheSystemsDriveTypeDecidesWhatTheLineShows) {
+    const struct {
+        unsigned type;
+        const char* line;
+    } cases[] = {
+        {0, "x:"},       {1, "x:"},       {2, "x:"},          {3, "x: [label]"},
+        {4, "x: \\\\srv\\s"}, {5, "x: [label]"}, {6, "x: [label]"}, {7, "x:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(ui::driveLineText('X', ui::driveKindFromType(c.type), "label", "\\\\srv\\s"), c.line);
+    }
 }
 
 }  // namespace

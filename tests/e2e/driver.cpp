@@ -189,13 +189,6 @@ RECT clientRectOf(HWND hwnd) {
     return r;
 }
 
-RECT rectInParent(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 int px(int designPixels) {
     (void)kDpiAware;
     HDC screen = GetDC(nullptr);

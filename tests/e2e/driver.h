@@ -78,8 +78,6 @@ private:
 std::string windowText(HWND hwnd);
 std::string className(HWND hwnd);
 RECT clientRectOf(HWND hwnd);
-// The control's rectangle in its parent's client coordinates.
-RECT rectInParent(HWND hwnd);
 // A length designed at 96 dpi in device pixels at the screen's DPI (the
 // driver sees the program's windows in device pixels, as the program does).
 int px(int designPixels);

@@ -1,6 +1,7 @@
 // The real program from the outside: its main window, the settings it reads at
 // start and writes at every close, the autorun entry, and the error message.
 #include "e2e/driver.h"
+#include "support/window_place.h"
 
 #include "app/control_ids.h"
 #include "platform/text.h"
@@ -113,7 +114,7 @@ TEST(StartupE2e, MainWindowAndDefaultsSavedOnEsc) {
     EXPECT_EQ(client.bottom, e2e::px(353));
     EXPECT_EQ(e2e::windowText(app.control(IDC_PAN_CLOSE)), "Закрыть");
     EXPECT_EQ(e2e::windowText(app.control(IDC_CB_CLOSE)), "Выход через                    секунд");
-    RECT chang = e2e::rectInParent(app.control(IDC_PAN_CHANG));
+    RECT chang = support::placeInParent(app.control(IDC_PAN_CHANG));
     EXPECT_EQ(chang.left, e2e::px(236));
     EXPECT_EQ(chang.top, e2e::px(195));
     EXPECT_EQ(chang.right - chang.left, e2e::px(238));

@@ -2,8 +2,8 @@
 // from the stored settings, driven tick by tick through Timer1, cancelled,
 // restarted by "Применить настройки", and what a failed save at its end leaves.
 // The timers are only recorded, never made: every tick here is fired by the test.
-#include "support/temp_folder.h"
 #include "support/win_test_support.h"
+#include "win/started_main_form.h"
 
 #include "app/main_form.h"
 #include "pictures_test_files.h"
@@ -67,31 +67,14 @@ public:
     bool writesFail = false;
 };
 
-class CountdownExit : public ::testing::Test {
+class CountdownExit : public wintest::StartedMainForm<SaveBreakingServices> {
 protected:
-    void SetUp() override { wintest::recordedErrors().clear(); }
-
-    void TearDown() override {
-        Form1 = nullptr;
-        form.reset();
-    }
-
-    std::string iniPath() const { return exe.path() + "Murvane.ini"; }
-
     // Stores the keys (fpath: the empty executable folder unless given) and
-    // creates the main window, whose construction runs the start-up routine.
+    // creates the main window, the host's main window.
     void start(std::vector<std::pair<std::string, std::string>> keys) {
-        Form1 = nullptr;
-        form.reset();
-        DeleteFileW(widen(iniPath()).c_str());
-        keys.insert(keys.begin(), {"fpath", exe.path().substr(0, exe.path().size() - 1)});
-        for (const auto& [key, value] : keys)
-            WritePrivateProfileStringW(L"Option", widen(key).c_str(), widen(value).c_str(), widen(iniPath()).c_str());
-        services.timerCalls.clear();
         host.terminations = 0;
-        form = std::make_unique<TForm1>();
+        startWith(exe.path().substr(0, exe.path().size() - 1), std::move(keys));
         host.main = form.get();
-        Form1 = form.get();
     }
 
     std::string stored(const std::string& key) const {
@@ -101,21 +84,10 @@ protected:
         return narrow(buffer, static_cast<int>(n));
     }
 
-    // Timer1's calls to the system from index `from` of the record on.
-    std::vector<wintest::TimerCall> countdownTimerCalls(std::size_t from = 0) const {
-        std::vector<wintest::TimerCall> calls;
-        for (std::size_t i = from; i < services.timerCalls.size(); ++i)
-            if (services.timerCalls[i].hwnd == form->Timer1.handle()) calls.push_back(services.timerCalls[i]);
-        return calls;
-    }
-
-    // A tick as the system delivers it: through the event dispatcher.
-    void systemTick() { SendMessageW(form->Timer1.handle(), WM_TIMER, ui::Timer::timerId(), 0); }
-
     void expectCounting(const std::string& label) {
         EXPECT_TRUE(form->Timer1.enabled());
         EXPECT_EQ(form->Timer1.interval(), 1000u);
-        const auto calls = countdownTimerCalls();
+        const auto calls = timerCalls(form->Timer1);
         ASSERT_FALSE(calls.empty());
         EXPECT_TRUE(calls.back().set);
         EXPECT_EQ(calls.back().milliseconds, 1000u);
@@ -139,7 +111,7 @@ protected:
     // The state after a cancel: everything of the countdown usable again.
     void expectCancelled(const std::string& label) {
         EXPECT_FALSE(form->Timer1.enabled());
-        const auto calls = countdownTimerCalls();
+        const auto calls = timerCalls(form->Timer1);
         ASSERT_FALSE(calls.empty());
         EXPECT_FALSE(calls.back().set) << "the system timer is still running";
         EXPECT_TRUE(form->CB_Close.enabled());
@@ -148,11 +120,7 @@ protected:
         expectIdleLook(label);
     }
 
-    support::TempFolder exe;
-    SaveBreakingServices services{exe.path() + "murvane.exe"};
-    platform::ScopedServices installed{services};
     RecordingHost host;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(CountdownExit, CountsDownFromTheStoredSecondsAndTheLastTickClosesAndSaves) {
@@ -206,7 +174,7 @@ TEST_F(CountdownExit, CancelStopsTheCountAndShowsTheFullValue) {
     form->CB_Close.setChecked(true);
     EXPECT_TRUE(form->RxSpin_Sec.enabled());
     EXPECT_FALSE(form->Timer1.enabled());
-    EXPECT_TRUE(countdownTimerCalls(mark).empty());
+    EXPECT_TRUE(timerCalls(form->Timer1, mark).empty());
 
     // Applying starts it again from the field's value.
     form->Pan_Aply.click();
@@ -225,7 +193,7 @@ TEST_F(CountdownExit, ApplyWhileCountingStartsOverWithAFreshPeriod) {
     form->Pan_Aply.click();
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
     // The running system timer was dropped and a new one-second one made.
-    const auto calls = countdownTimerCalls(mark);
+    const auto calls = timerCalls(form->Timer1, mark);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_FALSE(calls.front().set);
     EXPECT_TRUE(calls.back().set);
@@ -257,7 +225,7 @@ TEST_F(CountdownExit, CheckingChangeTimeWhileCountingLeavesTheTimerAlone) {
         EXPECT_FALSE(form->RxSpin_Sec.enabled());
         EXPECT_FALSE(form->Lab_Sec.enabled());
         EXPECT_TRUE(form->Timer1.enabled());
-        EXPECT_TRUE(countdownTimerCalls(mark).empty());
+        EXPECT_TRUE(timerCalls(form->Timer1, mark).empty());
         EXPECT_TRUE(form->Pan_Cancel.enabled());
         form->Timer1.tick();
         EXPECT_EQ(form->Lab_Close.text(), message(3));
@@ -301,7 +269,7 @@ TEST_F(CountdownExit, StartUpStepFailingAfterTheStopLeavesTheIdleLook) {
     ui::runEvent([&] { form->Pan_Aply.click(); });  // as the click's dispatcher runs it
     ASSERT_EQ(wintest::recordedErrors().size(), 1u);
     EXPECT_FALSE(form->Timer1.enabled());
-    const auto calls = countdownTimerCalls();
+    const auto calls = timerCalls(form->Timer1);
     ASSERT_FALSE(calls.empty());
     EXPECT_FALSE(calls.back().set);
     expectIdleLook(message(10));
@@ -309,11 +277,11 @@ TEST_F(CountdownExit, StartUpStepFailingAfterTheStopLeavesTheIdleLook) {
 
 TEST_F(CountdownExit, FailedSaveAtTheEndStopsTheCountdownAndIsReported) {
     start({{"close", "1"}, {"sec", "5"}});
-    for (int i = 0; i < 4; ++i) systemTick();
+    for (int i = 0; i < 4; ++i) systemTick(form->Timer1);
     ASSERT_EQ(form->Lab_Close.text(), message(1));
 
     services.writesFail = true;
-    systemTick();
+    systemTick(form->Timer1);
     ASSERT_EQ(wintest::recordedErrors().size(), 1u);
     EXPECT_EQ(wintest::recordedErrors()[0], "Unable to write to " + iniPath());
     EXPECT_EQ(host.terminations, 0);
@@ -324,7 +292,7 @@ TEST_F(CountdownExit, FailedSaveAtTheEndStopsTheCountdownAndIsReported) {
     services.writesFail = false;
     form->Pan_Aply.click();
     expectCounting(message(5));
-    for (int i = 0; i < 5; ++i) systemTick();
+    for (int i = 0; i < 5; ++i) systemTick(form->Timer1);
     EXPECT_EQ(host.terminations, 1);
     EXPECT_EQ(wintest::recordedErrors().size(), 1u);
 }
@@ -349,7 +317,7 @@ TEST_F(CountdownExit, CloseBoxOnlyEnablesTheSecondsField) {
     form->CB_Close.setChecked(false);
     EXPECT_FALSE(form->RxSpin_Sec.enabled());
     EXPECT_FALSE(form->Timer1.enabled());
-    EXPECT_TRUE(countdownTimerCalls().empty() || !countdownTimerCalls().back().set);
+    EXPECT_TRUE(timerCalls(form->Timer1).empty() || !timerCalls(form->Timer1).back().set);
     EXPECT_FALSE(form->Pan_Cancel.enabled());
 
     // The periodic change wins over a stored timed exit.

@@ -2,6 +2,7 @@
 // high-DPI prefix runs at 144), a move to a monitor of another scale, and
 // Cyrillic text whatever the system's code page (the Western prefix adds no
 // Cyrillic font of its own).
+#include "support/window_place.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
 
@@ -29,13 +30,6 @@ protected:
         RECT r{};
         GetClientRect(hwnd, &r);
         return {r.right, r.bottom};
-    }
-
-    static RECT placeOf(const ui::Wnd& control) {
-        RECT r{};
-        GetWindowRect(control.handle(), &r);
-        MapWindowPoints(HWND_DESKTOP, GetParent(control.handle()), reinterpret_cast<POINT*>(&r), 2);
-        return r;
     }
 
     static int lineHeight(const ui::Wnd& control) { return wintest::lineHeight(control.fontHandle()); }
@@ -67,7 +61,7 @@ TEST_F(Display, WindowsHaveTheirDesignSizeAtTheScreensScale) {
     client = clientOf(help.handle());
     EXPECT_EQ(client.cx, high ? 588 : 392);
     EXPECT_EQ(client.cy, high ? 635 : 423);
-    const RECT chang = placeOf(main.Pan_Chang);
+    const RECT chang = support::placeInParent(main.Pan_Chang.handle());
     EXPECT_EQ(chang.left, high ? 354 : 236);
     EXPECT_EQ(chang.right - chang.left, high ? 357 : 238);
     EXPECT_NEAR(lineHeight(main), high ? 20 : 13, high ? 2 : 1);
@@ -91,7 +85,7 @@ TEST_F(Display, AChangeOfDpiLaysTheWindowOutAgain) {
         const SIZE client = clientOf(main.handle());
         EXPECT_EQ(client.cx, MulDiv(492, dpi, 96));
         EXPECT_EQ(client.cy, MulDiv(353, dpi, 96));
-        const RECT chang = placeOf(main.Pan_Chang);
+        const RECT chang = support::placeInParent(main.Pan_Chang.handle());
         EXPECT_NEAR(chang.left, MulDiv(236, dpi, 96), 1);
         EXPECT_NEAR(chang.top, MulDiv(195, dpi, 96), 1);
         EXPECT_NEAR(chang.right - chang.left, MulDiv(238, dpi, 96), 1);
@@ -107,7 +101,7 @@ TEST_F(Display, AChangeOfDpiLaysTheWindowOutAgain) {
         EXPECT_NEAR(dropped.bottom - dropped.top, MulDiv(8 * 16, dpi, 96), 2);
         // 1280 x 1024 is 80 %: as high as the box, its width 15000 / 80 of 200 at 96 dpi.
         const pictures::Fit fit = pictures::fitPreview(1280, 1024, pictures::previewBoxOf(main));
-        const RECT image = placeOf(main.Image1);
+        const RECT image = support::placeInParent(main.Image1.handle());
         EXPECT_EQ(image.left, fit.left);
         EXPECT_EQ(image.top, fit.top);
         EXPECT_EQ(image.right - image.left, fit.width);
@@ -129,7 +123,7 @@ TEST_F(Display, HelpTextStartsBelowTheHeaderBand) {
         const LRESULT at = SendMessageW(text, EM_POSFROMCHAR, static_cast<WPARAM>(firstWords), 0);
         POINT top{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
         MapWindowPoints(text, help.handle(), &top, 1);
-        EXPECT_GE(top.y, placeOf(help.Memo2).bottom);
+        EXPECT_GE(top.y, support::placeInParent(help.Memo2.handle()).bottom);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 #include "help/core/help_text.h"
 #include "platform/text.h"
+#include "support/window_place.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
 #include "ui/application.h"
@@ -56,13 +57,6 @@ protected:
 
     static int lineHeight(const ui::Wnd& control) { return wintest::lineHeight(control.fontHandle()); }
 
-    static RECT placeOf(const ui::Wnd& control) {
-        RECT r{};
-        GetWindowRect(control.handle(), &r);
-        MapWindowPoints(HWND_DESKTOP, GetParent(control.handle()), reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-
     static std::map<COLORREF, int> paintedColours(const ui::Wnd& control) {
         return wintest::paintedColours(control.handle());
     }
@@ -81,12 +75,6 @@ protected:
     static void clickOn(const ui::Wnd& control) {
         wintest::mouse(control.handle(), WM_LBUTTONDOWN, 20, 8, MK_LBUTTON);
         wintest::mouse(control.handle(), WM_LBUTTONUP, 20, 8);
-    }
-
-    static RECT screenRect(const ui::Wnd& w) {
-        RECT r{};
-        GetWindowRect(w.handle(), &r);
-        return r;
     }
 
     support::TempFolder folder;
@@ -145,7 +133,7 @@ TEST_F(HelpWindow, ControlsAsDesigned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RECT r = placeOf(*c.control);
+        RECT r = support::placeInParent(c.control->handle());
         const RECT design = wintest::pxPlace(c.place.left, c.place.top, c.place.right - c.place.left,
                                              c.place.bottom - c.place.top);
         EXPECT_EQ(r.left, design.left);
@@ -308,21 +296,13 @@ TEST_F(HelpWindow, HelpTwiceLeavesOneWindowInFront) {
     EXPECT_EQ(helpWindows, 1);
     EXPECT_TRUE(IsWindowVisible(help->handle()));
     // The help window lies above the main window, which stays usable.
-    bool helpFirst = false;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w == help->handle()) {
-            helpFirst = true;
-            break;
-        }
-        if (w == main->handle()) break;
-    }
-    EXPECT_TRUE(helpFirst);
+    EXPECT_TRUE(support::liesAbove(help->handle(), main->handle()));
     EXPECT_TRUE(IsWindowEnabled(main->handle()));
 }
 
 TEST_F(HelpWindow, KeepsItsPlaceAndScrollPosition) {
     main->Pan_HelpClick(nullptr);
-    RECT r = screenRect(*help);
+    RECT r = support::screenRect(help->handle());
     int w = r.right - r.left, h = r.bottom - r.top;
     EXPECT_EQ(r.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2));
     EXPECT_EQ(r.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2));
@@ -335,7 +315,7 @@ TEST_F(HelpWindow, KeepsItsPlaceAndScrollPosition) {
     ASSERT_FALSE(IsWindowVisible(help->handle()));
 
     main->Pan_HelpClick(nullptr);
-    r = screenRect(*help);
+    r = support::screenRect(help->handle());
     EXPECT_EQ(r.left, 17);
     EXPECT_EQ(r.top, 23);
     EXPECT_EQ(SendMessageW(help->Memo1.handle(), EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);

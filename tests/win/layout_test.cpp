@@ -3,6 +3,7 @@
 // windows show fits the place it is drawn in, measured with the font the
 // control really draws with. One run goes through all the scales, each window
 // moved to a monitor of that scale as the system does it (WM_DPICHANGED).
+#include "support/window_place.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
 
@@ -100,19 +101,12 @@ SIZE extent(HFONT font, const std::wstring& text) {
 
 HFONT drawnFont(HWND hwnd) { return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)); }
 
-RECT placeOf(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // The part of a window that shows: its region's box, where it has one.
 RECT shownPlaceOf(HWND hwnd) {
     RECT box{};
     const int kind = GetWindowRgnBox(hwnd, &box);
-    if (kind != SIMPLEREGION && kind != COMPLEXREGION) return placeOf(hwnd);
-    const RECT place = placeOf(hwnd);
+    if (kind != SIMPLEREGION && kind != COMPLEXREGION) return support::placeInParent(hwnd);
+    const RECT place = support::placeInParent(hwnd);
     OffsetRect(&box, place.left, place.top);
     return box;
 }
@@ -161,7 +155,7 @@ TEST_F(Layout, EveryControlLiesWhereAFreshStartAtThatScalePutsIt) {
         moveToMonitorOf(main, dpi);
         for (const Place& row : kPlaces.at(dpi)) {
             SCOPED_TRACE(std::string(row.control) + " at " + std::to_string(dpi) + " dpi");
-            const RECT r = placeOf(controls.at(row.control)->handle());
+            const RECT r = support::placeInParent(controls.at(row.control)->handle());
             EXPECT_EQ(r.left, row.left);
             EXPECT_EQ(r.top, row.top);
             EXPECT_EQ(r.right - r.left, row.width);
@@ -235,7 +229,7 @@ protected:
         // field's right edge).
         for (const ui::SpinEdit* spin : {&f.RxSpin_Min, &f.RxSpin_Sec}) {
             const SIZE client = clientOf(spin->handle());
-            const RECT buttons = placeOf(spin->buttons());
+            const RECT buttons = support::placeInParent(spin->buttons());
             EXPECT_EQ(buttons.left, client.cx - px(15)) << spin->text() << ": place of the buttons";
             EXPECT_EQ(buttons.right - buttons.left, px(16)) << spin->text() << ": width of the buttons";
             EXPECT_EQ(buttons.bottom - buttons.top, client.cy) << spin->text() << ": height of the buttons";
@@ -259,9 +253,9 @@ protected:
         }
         RECT first{};
         SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&first));
-        const RECT barPlace = placeOf(bar);
+        const RECT barPlace = support::placeInParent(bar);
         const int authorEnd = barPlace.left + first.left + px(2) + extent(drawnFont(bar), L" Автор -").cx;
-        const RECT link = placeOf(f.SText_Post.handle());
+        const RECT link = support::placeInParent(f.SText_Post.handle());
         const std::wstring linkText = platform::widen(f.SText_Post.text());
         const SIZE linkSize = extent(drawnFont(f.SText_Post.handle()), linkText);
         checkText(f.SText_Post.text(), f.SText_Post.handle(), linkText, clientOf(f.SText_Post.handle()),

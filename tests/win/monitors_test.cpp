@@ -5,14 +5,15 @@
 // half-way, and the menu item that comes and goes with the monitors.
 // The desktop and the registry are only recorded, never touched.
 #include "support/temp_folder.h"
+#include "support/win_desktop_recorder.h"
 #include "support/win_test_support.h"
 
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "ui/event.h"
-#include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
+#include "win/started_main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ private:
 
 class MonitorServices : public wintest::DesktopServices {
 public:
-    using DesktopServices::DesktopServices;
+    using wintest::DesktopServices::DesktopServices;
 
     std::unique_ptr<platform::DesktopWallpaper> desktopWallpaper() override {
         if (!shell.available) return nullptr;
@@ -118,18 +119,12 @@ constexpr RECT kLeft{0, 0, 1920, 1080};
 constexpr RECT kRight{1920, 0, 3840, 1080};
 constexpr RECT kPortrait{1920, 0, 3000, 1920};  // turned on its side
 
-class Monitors : public ::testing::Test {
+class Monitors : public wintest::StartedMainForm<MonitorServices> {
 protected:
     void SetUp() override {
-        wintest::recordedErrors().clear();
+        StartedMainForm::SetUp();
         services.shell.monitors = {{"A", kLeft}, {"B", kRight}};
     }
-    void TearDown() override {
-        Form1 = nullptr;
-        form.reset();
-    }
-
-    std::string ini() const { return exe.path() + "Murvane.ini"; }
     std::string bitmap(int n) const {
         return exe.path() + (n == 1 ? std::string("murvane.bmp") : "murvane-" + std::to_string(n) + ".bmp");
     }
@@ -160,18 +155,10 @@ protected:
 
     // Stores the keys and the switch, then creates the main window.
     void start(std::vector<std::pair<std::string, std::string>> keys, const char* different = "1") {
-        Form1 = nullptr;
-        form.reset();
-        DeleteFileW(widen(ini()).c_str());
-        keys.insert(keys.begin(), {"fpath", pics.path().substr(0, pics.path().size() - 1)});
-        for (const auto& [key, value] : keys)
-            WritePrivateProfileStringW(L"Option", widen(key).c_str(), widen(value).c_str(), widen(ini()).c_str());
-        if (different) WritePrivateProfileStringW(L"Monitors", L"different", widen(different).c_str(), widen(ini()).c_str());
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        startWith(pics.path().substr(0, pics.path().size() - 1), std::move(keys), different);
         services.shell.sets.clear();
         services.wallpapers.clear();
-        services.registryWallpapers.clear();
+        services.registryWrites.clear();
     }
 
     // A change from the tray menu, as its dispatcher runs it: the error's text, or "".
@@ -179,11 +166,7 @@ protected:
         return ui::catchEvent([this] { form->N_ChangeClick(&form->N_Change); }).value_or("");
     }
 
-    support::TempFolder exe;
     support::TempFolder pics;
-    MonitorServices services{exe.path() + "murvane.exe"};
-    platform::ScopedServices installed{services};
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Monitors, EachMonitorGetsTheNextPictureInTurnThroughItsOwnBitmap) {
@@ -198,7 +181,7 @@ TEST_F(Monitors, EachMonitorGetsTheNextPictureInTurnThroughItsOwnBitmap) {
     EXPECT_EQ(services.shell.sets, (std::vector<std::string>{set("A", first, 1), set("B", first, 2)}));
     EXPECT_EQ(services.shell.alive, 0) << "released after the change";
     EXPECT_TRUE(services.wallpapers.empty()) << "no single wallpaper for all";
-    EXPECT_EQ(services.registryWallpapers, std::vector<std::string>{bitmap(1)});
+    EXPECT_EQ(services.registryWallpapers(), std::vector<std::string>{bitmap(1)});
     // The list and the preview follow the last picture applied.
     EXPECT_EQ(form->FLBox.itemIndex(), 2);
     EXPECT_EQ(form->text(), "Murvane  ver 1.1  -  w3.bmp");
@@ -311,7 +294,7 @@ TEST_F(Monitors, WithoutTheShellsObjectOrUncheckedOneBitmapServesAll) {
         EXPECT_EQ(form->N_Monitors.visible, c.available);
         EXPECT_EQ(change(), "");
         EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap(1)});
-        EXPECT_EQ(services.registryWallpapers, std::vector<std::string>{bitmap(1)});
+        EXPECT_EQ(services.registryWallpapers(), std::vector<std::string>{bitmap(1)});
         EXPECT_EQ(pictureIn(bitmap(1)), "w2.bmp");
         EXPECT_TRUE(services.shell.sets.empty());
         EXPECT_FALSE(pictures_test::exists(bitmap(2)));
@@ -331,7 +314,7 @@ TEST_F(Monitors, AMonitorRefusedHalfWayPutsOnePictureOnAll) {
     EXPECT_EQ(form->FLBox.itemIndex(), 2);
     EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap(1)});
     EXPECT_EQ(pictureIn(bitmap(1)), "w3.bmp");
-    EXPECT_EQ(services.registryWallpapers.back(), bitmap(1));
+    EXPECT_EQ(services.registryWallpapers().back(), bitmap(1));
     EXPECT_EQ(services.shell.alive, 0);
 }
 
@@ -399,10 +382,10 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
     form->N_Monitors.onClick(&form->N_Monitors);
     EXPECT_TRUE(builtItems()[2].second);
     form->Pan_SaveClick(&form->Pan_Save);
-    EXPECT_NE(readFile(ini()).find("[Monitors]\r\ndifferent=1\r\n"), std::string::npos) << readFile(ini());
+    EXPECT_NE(readFile(iniPath()).find("[Monitors]\r\ndifferent=1\r\n"), std::string::npos) << readFile(iniPath());
     form->N_Monitors.onClick(&form->N_Monitors);
     form->Pan_SaveClick(&form->Pan_Save);
-    EXPECT_NE(readFile(ini()).find("[Monitors]\r\ndifferent=0\r\n"), std::string::npos) << readFile(ini());
+    EXPECT_NE(readFile(iniPath()).find("[Monitors]\r\ndifferent=0\r\n"), std::string::npos) << readFile(iniPath());
 
     // One monitor left: the item goes, and comes back with the second.
     services.shell.monitors.pop_back();
@@ -425,7 +408,7 @@ TEST_F(Monitors, ASettingsFileWithoutTheSwitchKeepsWithoutIt) {
         start({}, c.stored);
         EXPECT_EQ(form->N_Monitors.checked, c.checked);
         form->Pan_SaveClick(&form->Pan_Save);
-        const std::string text = readFile(ini());
+        const std::string text = readFile(iniPath());
         EXPECT_EQ(text.find("[Monitors]") != std::string::npos, c.stored != nullptr) << text;
     }
 }

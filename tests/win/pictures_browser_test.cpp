@@ -5,13 +5,16 @@
 
 #include "pictures/core/picture_files.h"
 #include "pictures_test_files.h"
+#include "support/wait.h"
 #include "support/win_test_support.h"
 #include "ui/form.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -358,6 +361,8 @@ TEST_F(PicturesBrowser, FolderThatCannotBeEnteredKeepsTheListsWhereTheyWere) {
     EXPECT_TRUE(events.empty());
 }
 
+// The network path comes from a lookup of its own: the box lists the letters at
+// once and fills the path in when the answer comes, the line's selection kept.
 TEST_F(PicturesBrowser, DriveBoxListsEveryDriveWithItsLabel) {
     class Drives : public FolderServices {
     public:
@@ -376,17 +381,41 @@ TEST_F(PicturesBrowser, DriveBoxListsEveryDriveWithItsLabel) {
             if (root == "A:\\") ADD_FAILURE() << "a removable drive is not asked for its label";
             return root == "C:\\" ? "SYSTEM" : root == "D:\\" ? "\u0414\u0438\u0441\u043a 1" : "";
         }
+        // A server that answers only when the test lets it.
         std::string networkPath(const std::string& drive) override {
+            std::unique_lock<std::mutex> lock(mutex);
+            answer.wait(lock, [this] { return released; });
             return drive == "N:" ? "\\\\Server\\Pics" : "";
         }
+        void release() {
+            const std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+            answer.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable answer;
+        bool released = false;
     } drives;
     platform::ScopedServices scoped(drives);
+    auto lines = [this] {
+        Strings shown;
+        for (int i = 0; i < dcBox.count(); ++i) shown.push_back(dcBox.item(i));
+        return shown;
+    };
     dcBox.updateDrives();
-    Strings lines;
-    for (int i = 0; i < dcBox.count(); ++i) lines.push_back(dcBox.item(i));
-    EXPECT_EQ(lines, (Strings{"a:", "c: [system]", "d: [\u0434\u0438\u0441\u043a 1]", "e:", "n: \\\\server\\pics",
-                              "r: []", "z: []"}));
-    EXPECT_EQ(dcBox.drive(), root.folder()[0]);  // still the folder's drive
+    const Strings atOnce = lines();
+    const char shownDrive = dcBox.drive();
+    dcBox.setDrive('N');
+    drives.release();
+    EXPECT_EQ(atOnce, (Strings{"a:", "c: [system]", "d: [\u0434\u0438\u0441\u043a 1]", "e:", "n:", "r: []", "z: []"}));
+    EXPECT_EQ(shownDrive, root.folder()[0]);  // still the folder's drive
+
+    const Strings filled{"a:", "c: [system]", "d: [\u0434\u0438\u0441\u043a 1]", "e:", "n: \\\\server\\pics", "r: []", "z: []"};
+    EXPECT_TRUE(support::waitUntil([&] {
+        wintest::pump();
+        return lines() == filled;
+    })) << lines()[4];
+    EXPECT_EQ(dcBox.drive(), 'N');
 }
 
 TEST_F(PicturesBrowser, ChosenDriveOpensItsCurrentFolder) {

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
+#include "support/win_desktop_recorder.h"
 
 #include <windows.h>
 
@@ -38,29 +39,12 @@ inline void setAttributes(const std::string& path, DWORD attributes) {
 
 // The real services with the executable moved into a folder of the test's, and
 // the desktop and the registry only watched, never touched.
-class PictureServices : public platform::RealServices {
+class PictureServices : public wintest::DesktopRecorder<platform::RealServices> {
 public:
     std::string exeFolder;  // with trailing backslash
-    int bitsPerPixel = 32;
-    bool registryWorks = true;
     std::string decimal = ".";
 
-    std::vector<std::string> wallpapers;  // paths handed to the system
-    std::vector<std::string> registryWrites;  // "key|name|value|create|flush"
-
     std::string exeFileName() override { return exeFolder + "murvane.exe"; }
-    int displayBitsPerPixel() override { return bitsPerPixel; }
-    bool setDeskWallpaper(const std::string& path) override {
-        wallpapers.push_back(path);
-        return true;
-    }
-    platform::RegResult regWriteString(platform::RegRoot root, const std::string& key, const std::string& name,
-                                       const std::string& value, bool create, bool flush) override {
-        registryWrites.push_back(std::string(root == platform::RegRoot::CurrentUser ? "HKCU\\" : "HKLM\\") + key +
-                                 "|" + name + "|" + value + "|" + (create ? "create" : "open") + "|" +
-                                 (flush ? "flush" : "noflush"));
-        return registryWorks ? platform::RegResult::Done : platform::RegResult::NotOpened;
-    }
     std::string decimalSeparator() override { return decimal; }
 
     // The system's clock moves tickStep milliseconds at every look.

@@ -3,15 +3,15 @@
 // and the rotation timer Timer2, which only the start-up routine times.
 // The timers, the desktop and the registry are only recorded, never touched.
 #include "support/temp_folder.h"
+#include "support/win_desktop_recorder.h"
 #include "support/win_test_support.h"
 
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
-#include "ui/application.h"
 #include "ui/form.h"
-#include "win/desktop_services.h"
 #include "win/pictures_test_files.h"
+#include "win/started_main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +51,8 @@ public:
     std::uint32_t clockStep = 1;
 };
 
-class Rotation : public ::testing::Test {
+class Rotation : public wintest::StartedMainForm<DesktopServices> {
 protected:
-    void SetUp() override { wintest::recordedErrors().clear(); }
-
-    void TearDown() override {
-        Form1 = nullptr;
-        form.reset();
-    }
-
     std::string picsFolder() const { return pics.path().substr(0, pics.path().size() - 1); }
     std::string wallpaperBmp() const { return exe.path() + "murvane.bmp"; }
 
@@ -76,19 +69,10 @@ protected:
     // Stores the keys (the picture folder as fpath) and creates the main window,
     // whose construction runs the start-up routine.
     void start(std::vector<std::pair<std::string, std::string>> keys) {
-        Form1 = nullptr;
-        form.reset();
-        const std::string ini = exe.path() + "Murvane.ini";
-        DeleteFileW(widen(ini).c_str());
         DeleteFileW(widen(wallpaperBmp()).c_str());
-        keys.insert(keys.begin(), {"fpath", picsFolder()});
-        for (const auto& [key, value] : keys)
-            WritePrivateProfileStringW(L"Option", widen(key).c_str(), widen(value).c_str(), widen(ini).c_str());
-        services.timerCalls.clear();
         services.wallpapers.clear();
-        services.registryWallpapers.clear();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        services.registryWrites.clear();
+        startWith(picsFolder(), std::move(keys));
     }
 
     // The picture now in the wallpaper bitmap, by its content; "" when none.
@@ -102,21 +86,7 @@ protected:
         return "?";
     }
 
-    std::vector<wintest::TimerCall> rotationTimerCalls(std::size_t from = 0) const {
-        std::vector<wintest::TimerCall> calls;
-        for (std::size_t i = from; i < services.timerCalls.size(); ++i)
-            if (services.timerCalls[i].hwnd == form->Timer2.handle()) calls.push_back(services.timerCalls[i]);
-        return calls;
-    }
-
-    // A tick as the system delivers it: through the event dispatcher.
-    void systemTick() { SendMessageW(form->Timer2.handle(), WM_TIMER, ui::Timer::timerId(), 0); }
-
-    support::TempFolder exe;
     support::TempFolder pics;
-    DesktopServices services{exe.path() + "murvane.exe"};
-    platform::ScopedServices installed{services};
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Rotation, TimerPeriodComesFromTheMinutesWhenAPictureIsSelected) {
@@ -137,7 +107,7 @@ TEST_F(Rotation, TimerPeriodComesFromTheMinutesWhenAPictureIsSelected) {
         start({{"changetime", "1"}, {"min", c.min}, {"Selected", c.selected}});
         EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
         EXPECT_EQ(form->Timer2.enabled(), c.runs);
-        const auto calls = rotationTimerCalls();
+        const auto calls = timerCalls(form->Timer2);
         if (c.runs) {
             EXPECT_EQ(form->Timer2.interval(), c.period);
             ASSERT_FALSE(calls.empty());
@@ -167,7 +137,7 @@ TEST_F(Rotation, TickAppliesTheNextPictureAndTheTimerKeepsItsPeriod) {
     EXPECT_EQ(form->FLBox.itemIndex(), 1);
     EXPECT_EQ(applied(), "b.bmp");
     EXPECT_EQ(services.wallpapers, std::vector<std::string>{wallpaperBmp()});
-    EXPECT_EQ(services.registryWallpapers, std::vector<std::string>{wallpaperBmp()});
+    EXPECT_EQ(services.registryWallpapers(), std::vector<std::string>{wallpaperBmp()});
     EXPECT_EQ(form->text(), "Murvane  ver 1.1  -  b.bmp");
 
     // The tray menu's change does not move the timer either.
@@ -176,7 +146,7 @@ TEST_F(Rotation, TickAppliesTheNextPictureAndTheTimerKeepsItsPeriod) {
     EXPECT_EQ(applied(), "c.bmp");
     EXPECT_EQ(services.wallpapers.size(), 2u);
 
-    EXPECT_TRUE(rotationTimerCalls(mark).empty());
+    EXPECT_TRUE(timerCalls(form->Timer2, mark).empty());
     EXPECT_TRUE(form->Timer2.enabled());
     EXPECT_EQ(form->Timer2.interval(), 1'200'000u);
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
@@ -196,7 +166,7 @@ TEST_F(Rotation, ApplyChangesOnceMoreAndStartsAFreshPeriod) {
     EXPECT_EQ(applied(), "c.bmp");
     EXPECT_EQ(services.wallpapers.size(), 2u);
     // The rotation was stopped and started again: a full new period.
-    const auto calls = rotationTimerCalls(mark);
+    const auto calls = timerCalls(form->Timer2, mark);
     ASSERT_FALSE(calls.empty());
     EXPECT_FALSE(calls.front().set);
     EXPECT_TRUE(calls.back().set);
@@ -250,7 +220,7 @@ TEST_F(Rotation, EmptyListChangesNothing) {
         ASSERT_EQ(form->FLBox.count(), 0);
         const std::string caption = form->text();
         form->N_ChangeClick(nullptr);
-        systemTick();
+        systemTick(form->Timer2);
         EXPECT_EQ(form->FLBox.itemIndex(), -1);
         EXPECT_EQ(form->text(), caption);
         EXPECT_TRUE(services.wallpapers.empty());
@@ -282,18 +252,18 @@ TEST_F(Rotation, FailingPreviewStopsBeforeTheWallpaperAndTheTimerGoesOn) {
     ASSERT_TRUE(form->Timer2.enabled());
     const std::size_t mark = services.timerCalls.size();
 
-    systemTick();
+    systemTick(form->Timer2);
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Bitmap image is not valid"});
     EXPECT_EQ(form->FLBox.itemIndex(), 1);
     EXPECT_TRUE(services.wallpapers.empty());
     EXPECT_FALSE(pictures_test::exists(wallpaperBmp()));
 
-    systemTick();
+    systemTick(form->Timer2);
     EXPECT_EQ(wintest::recordedErrors().size(), 1u);
     EXPECT_EQ(form->FLBox.itemIndex(), 2);
     EXPECT_EQ(applied(), "c.bmp");
     EXPECT_TRUE(form->Timer2.enabled());
-    EXPECT_TRUE(rotationTimerCalls(mark).empty());
+    EXPECT_TRUE(timerCalls(form->Timer2, mark).empty());
 }
 
 TEST_F(Rotation, AFailingStartStillStartsTheTimer) {
@@ -318,7 +288,7 @@ TEST_F(Rotation, AFailingStartStillStartsTheTimer) {
         EXPECT_EQ(form->Timer2.interval(), 180'000u);
 
         // The next tick goes on past the broken picture.
-        systemTick();
+        systemTick(form->Timer2);
         EXPECT_EQ(form->FLBox.itemIndex(), c.selectedAfter + 1);
         EXPECT_EQ(services.wallpapers.size(), 1u);
     }
@@ -340,13 +310,13 @@ TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
         ++open;
         mostOpen = std::max(mostOpen, open);
         if (services.boxes.size() == 1) {
-            systemTick();  // b.jpe fails
-            systemTick();  // c.JPE fails: the latest
+            systemTick(form->Timer2);  // b.jpe fails
+            systemTick(form->Timer2);  // c.JPE fails: the latest
             EXPECT_EQ(form->FLBox.itemIndex(), 3);
         }
         --open;
     };
-    systemTick();  // a.bmp fails
+    systemTick(form->Timer2);  // a.bmp fails
     EXPECT_EQ(mostOpen, 1);
     ASSERT_EQ(services.boxes.size(), 2u);
     EXPECT_EQ(services.boxes[0].text, "Bitmap image is not valid.");
@@ -355,10 +325,10 @@ TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
 
     // Once closed, the next failure has a box of its own again; a good entry none.
     services.whileBoxOpen = nullptr;
-    systemTick();  // d.bmp works
+    systemTick(form->Timer2);  // d.bmp works
     EXPECT_EQ(applied(), "d.bmp");
     writeFile(pics.path() + "0.bmp", "broken now");
-    systemTick();
+    systemTick(form->Timer2);
     ASSERT_EQ(services.boxes.size(), 3u);
     EXPECT_EQ(services.boxes[2].text, "Bitmap image is not valid.");
 
@@ -366,7 +336,7 @@ TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
     services.whileBoxOpen = [&] {
         if (services.boxes.size() == 4) ui::runEvent([] { throw std::runtime_error("Elsewhere"); });
     };
-    systemTick();  // a.bmp again
+    systemTick(form->Timer2);  // a.bmp again
     ASSERT_EQ(services.boxes.size(), 5u);
     EXPECT_EQ(services.boxes[4].text, "Elsewhere.");
     Form1 = nullptr;

@@ -3,6 +3,7 @@
 // window, and the tray icon of the main window.
 #include "app/main_form.h"
 #include "help/help_form.h"
+#include "support/window_place.h"
 #include "support/temp_folder.h"
 #include "support/win_test_support.h"
 #include "ui/application.h"
@@ -61,12 +62,6 @@ protected:
         SendMessageW(main->RxTray.handle(), ui::TrayIcon::kCallbackMessage, ui::TrayIcon::kIconId, mouseMessage);
     }
 
-    static RECT screenRect(const ui::Wnd& w) {
-        RECT r{};
-        GetWindowRect(w.handle(), &r);
-        return r;
-    }
-
     static bool taskbarButton() { return ui::application().taskbarButtonShown(); }
 
     support::TempFolder folder;
@@ -95,6 +90,33 @@ TEST_F(TrayHide, IconIsAddedWithTheWindowBeforeItsStartUpAndRemovedWithIt) {
     EXPECT_EQ(services.calls.back().hwnd, window);
 }
 
+// The program's own start: the icon's window is there for the start-up
+// routine, but the shell gets the icon, with the hint that routine set, only
+// at the tick after the first paint (with nothing shown, at once).
+TEST_F(TrayHide, ProgramsOwnStartHandsTheIconToTheShellAtTheTickAfterThePaint) {
+    help.reset();
+    main.reset();
+    Form1 = nullptr;
+    services.calls.clear();
+    services.timerCalls.clear();
+    main = std::make_unique<TForm1>(true);
+    Form1 = main.get();
+    EXPECT_TRUE(services.calls.empty()) << "nothing handed to the shell before the window shows";
+    EXPECT_FALSE(main->RxTray.added());
+    std::vector<wintest::TimerCall> once;
+    for (const wintest::TimerCall& call : services.timerCalls)
+        if (call.set && call.milliseconds == 10) once.push_back(call);
+    ASSERT_EQ(once.size(), 1u);
+
+    SendMessageW(once[0].hwnd, WM_TIMER, once[0].id, 0);
+    ASSERT_EQ(services.calls.size(), 1u);
+    EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(services.calls[0].hwnd, main->RxTray.handle());
+    EXPECT_EQ(services.calls[0].tip, L"Murvane  ver 1.1");
+    EXPECT_TRUE(main->RxTray.added());
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
 TEST_F(TrayHide, FirstRestoreAfterAHiddenStartCentresTheWindowAndLaterOnesKeepItsPlace) {
     ASSERT_FALSE(IsWindowVisible(main->handle()));
     EXPECT_FALSE(taskbarButton());
@@ -106,7 +128,7 @@ TEST_F(TrayHide, FirstRestoreAfterAHiddenStartCentresTheWindowAndLaterOnesKeepIt
     tray(WM_LBUTTONUP);
     ASSERT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(taskbarButton());
-    RECT r = screenRect(*main);
+    RECT r = support::screenRect(main->handle());
     int w = r.right - r.left, h = r.bottom - r.top;
     EXPECT_EQ(r.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2));
     EXPECT_EQ(r.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2));
@@ -125,7 +147,7 @@ TEST_F(TrayHide, FirstRestoreAfterAHiddenStartCentresTheWindowAndLaterOnesKeepIt
     EXPECT_EQ(shownMenus[0], &main->PopMenu);
     ASSERT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(taskbarButton());
-    r = screenRect(*main);
+    r = support::screenRect(main->handle());
     EXPECT_EQ(r.left, 40);
     EXPECT_EQ(r.top, 30);
     EXPECT_TRUE(wintest::recordedErrors().empty());
@@ -138,18 +160,10 @@ TEST_F(TrayHide, RestoreWhileVisibleOnlyBringsTheWindowToTheFront) {
     main->N_ShowClick(nullptr);
     EXPECT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(IsWindowVisible(help->handle()));
-    RECT r = screenRect(*main);
+    RECT r = support::screenRect(main->handle());
     EXPECT_EQ(r.left, 50);
     EXPECT_EQ(r.top, 60);
-    bool mainFirst = false;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w == main->handle()) {
-            mainFirst = true;
-            break;
-        }
-        if (w == help->handle()) break;
-    }
-    EXPECT_TRUE(mainFirst);
+    EXPECT_TRUE(support::liesAbove(main->handle(), help->handle()));
 }
 
 TEST_F(TrayHide, TaskbarButtonStaysWhileTheHelpWindowIsOpen) {

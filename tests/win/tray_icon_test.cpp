@@ -290,6 +290,41 @@ TEST_F(TrayIcon, ARefusedIconIsRemovedAtTheEndAllTheSame) {
     EXPECT_EQ(services.calls[1].hwnd, window);
 }
 
+// Left for later: nothing reaches the shell, not even a re-made notification
+// area, until add() hands it the icon with the hint set meanwhile, once; an
+// icon never handed over is not removed either.
+TEST_F(TrayIcon, LeftForLaterReachesTheShellOnlyAtAddWithTheHintSetMeanwhile) {
+    services.calls.clear();
+    auto later = std::make_unique<ui::TrayIcon>();
+    later->create(owner, IDI_MURVANE, ui::TrayIcon::Adding::Later);
+    later->setHint("Murvane  ver 1.1");
+    SendMessageW(later->handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(services.calls.empty());
+    EXPECT_FALSE(later->added());
+    EXPECT_EQ(SendMessageW(later->handle(), ui::TrayIcon::kQueryAdded, 0, 0), 0);
+    EXPECT_EQ(wintest::windowText(later->handle()), "");
+
+    later->add();
+    ASSERT_EQ(services.calls.size(), 1u);
+    EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(services.calls[0].hwnd, later->handle());
+    EXPECT_EQ(services.calls[0].tip, L"Murvane  ver 1.1");
+    EXPECT_NE(services.calls[0].icon, nullptr);
+    EXPECT_TRUE(later->added());
+    EXPECT_EQ(wintest::windowText(later->handle()), "Murvane  ver 1.1");
+    later->add();
+    EXPECT_EQ(services.calls.size(), 1u);
+    later->setHint("Murvane  ver 1.1  -  a.jpg");
+    ASSERT_EQ(services.calls.size(), 2u);
+    EXPECT_EQ(services.calls[1].message, static_cast<DWORD>(NIM_MODIFY));
+
+    services.calls.clear();
+    auto never = std::make_unique<ui::TrayIcon>();
+    never->create(owner, IDI_MURVANE, ui::TrayIcon::Adding::Later);
+    never.reset();
+    EXPECT_TRUE(services.calls.empty());
+}
+
 TEST_F(TrayIcon, ComesBackWhenTheShellMakesItsNotificationAreaAnew) {
     tray->setHint("Murvane  ver 1.1");
     services.calls.clear();
