@@ -9,6 +9,7 @@
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "ui/application.h"
 #include "ui/form.h"
 #include "win/pictures_test_files.h"
 #include "win/started_main_form.h"

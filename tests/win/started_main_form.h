@@ -23,6 +23,9 @@
 
 namespace wintest {
 
+using app::Form1;
+using app::TForm1;
+
 template <class Services>
 class StartedMainForm : public ::testing::Test {
 protected:
