@@ -1,6 +1,8 @@
 #include "pictures/preview.h"
 
+#include "pictures/core/bmp_reader.h"
 #include "pictures/core/jpeg_convert.h"
+#include "pictures/core/jpeg_preview.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
 #include "pictures/wallpaper.h"

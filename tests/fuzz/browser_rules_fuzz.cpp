@@ -16,7 +16,7 @@
 #include "pictures/core/picture_files.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/file_lists.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/size_text.h"
 
 namespace {
 

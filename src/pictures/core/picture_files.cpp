@@ -1,6 +1,6 @@
 #include "pictures/core/picture_files.h"
 
-#include "pictures/core/preview.h"
+#include "pictures/core/size_text.h"
 #include "platform/core/file_lists.h"
 
 namespace pictures {
