@@ -48,20 +48,15 @@ std::wstring lowerCase(const std::string& text) {
     return wide;
 }
 
-// Keeps the list from repainting while it is refilled.
-class NoRedraw {
-public:
-    explicit NoRedraw(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
-    ~NoRedraw() {
-        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(hwnd_, nullptr, TRUE);
-    }
-    NoRedraw(const NoRedraw&) = delete;
-    NoRedraw& operator=(const NoRedraw&) = delete;
-
-private:
-    HWND hwnd_;
-};
+// Keeps the list from repainting until the end of the caller's scope, while
+// it is refilled; then it is drawn anew.
+auto noRedraw(HWND hwnd) {
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    return platform::ScopeExit([hwnd] {
+        SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    });
+}
 
 // Draws the glyph and text of an owner-drawn line: the glyph at glyphLeft, the
 // text after it, highlighted when the line is selected.
@@ -167,7 +162,7 @@ void FileListBox::setFolder(const std::string& folder) {
         // The folder is now the current directory, as the system spells it. The
         // extended form lets a deep folder's patterns pass MAX_PATH.
         const std::string searched = services().currentDirectory();
-        NoRedraw quiet(handle());
+        const auto quiet = noRedraw(handle());
         clear();
         const std::vector<std::string> patterns = files::maskPatterns(mask);
         std::set<std::string> listed;
@@ -272,7 +267,7 @@ void DirectoryListBox::showFolder(const std::string& folder) {
     lines_ = files::folderLines(folder, subfolders);
     if (lines_.empty()) lines_.push_back({folder, folder, 0, files::FolderLineKind::Current});
 
-    NoRedraw quiet(handle());
+    const auto quiet = noRedraw(handle());
     clear();
     int current = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
