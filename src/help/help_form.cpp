@@ -194,6 +194,8 @@ void TForm2::SText_SiteClick(ui::Component*) {
     platform::services().openLink(handle(), "http://" + text::lowerAscii(help::kAuthorSite));
 }
 
-void TForm2::SText_PostClick(ui::Component*) {
-    platform::services().openLink(handle(), help::mailtoLink(help::kAuthorEmail, ui::application().title()));
+void TForm2::SText_PostClick(ui::Component*) { help::mailAuthor(handle()); }
+
+void help::mailAuthor(HWND owner) {
+    platform::services().openLink(owner, help::mailtoLink(help::kAuthorEmail, ui::application().title()));
 }

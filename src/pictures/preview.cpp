@@ -9,6 +9,7 @@
 #include "pictures/wic_picture.h"
 #include "platform/core/file_lists.h"
 #include "platform/services.h"
+#include "platform/ui/application.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_view.h"
 #include "platform/ui/status_bar.h"
@@ -77,7 +78,7 @@ void refreshPreview(const std::string& path, const PreviewTargets& t) {
     t.image.setStretch(fit.stretch);
 
     const std::string name = files::fileNamePart(path);
-    t.window.setText(previewCaption(name));
+    t.window.setText(previewCaption(ui::application().title(), name));
     t.image.setAccessibleName(name);
     t.status.setPanelText(kDimensionsPanel, dimensionsPanelText(width, height));
     t.status.setPanelText(kSizePanel, sizePanelText(sizeInCurrentDirectory(name), services().decimalSeparator()));

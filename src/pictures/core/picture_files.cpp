@@ -24,7 +24,9 @@ std::string unknownExtensionMessage(const std::string& path) {
 
 bool wallpaperCopiesFile(const std::string& path) { return lowerAscii(fileExtension(path)) == ".bmp"; }
 
-std::string previewCaption(const std::string& fileName) { return "Murvane  ver 1.1  -  " + fileName; }
+std::string previewCaption(const std::string& title, const std::string& fileName) {
+    return title + "  -  " + fileName;
+}
 
 std::string dimensionsPanelText(int width, int height) {
     return " Размер (Ш х В):  " + std::to_string(width) + " x " + std::to_string(height);

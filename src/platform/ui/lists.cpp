@@ -94,6 +94,25 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &mark);
 }
 
+// The parent's WM_MEASUREITEM and WM_DRAWITEM for a list whose lines are
+// drawn with a glyph: every line a glyph high, each drawn by draw. False for
+// any other message.
+template <typename Draw>
+bool ownerDrawn(const Wnd& list, UINT msg, LPARAM lParam, LRESULT& result, Draw draw) {
+    switch (msg) {
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(list.scale(kGlyphSize));
+        break;
+    case WM_DRAWITEM:
+        draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        break;
+    default:
+        return false;
+    }
+    result = TRUE;
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -286,17 +305,10 @@ bool DirectoryListBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
             return true;
         }
         break;
-    case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
-        result = TRUE;
-        return true;
-    case WM_DRAWITEM:
-        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
     default:
         break;
     }
+    if (ownerDrawn(*this, msg, lParam, result, [this](const DRAWITEMSTRUCT& item) { drawItem(item); })) return true;
     return ListBox::reflected(msg, wParam, lParam, result);
 }
 
@@ -439,18 +451,10 @@ bool DriveComboBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
             return true;
         }
         break;
-    case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
-        result = TRUE;
-        return true;
-    case WM_DRAWITEM:
-        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
     default:
         break;
     }
-    return false;
+    return ownerDrawn(*this, msg, lParam, result, [this](const DRAWITEMSTRUCT& item) { drawItem(item); });
 }
 
 void DriveComboBox::drawItem(const DRAWITEMSTRUCT& item) {
