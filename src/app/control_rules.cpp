@@ -2,9 +2,7 @@
 // the timed exit, the press look of the panel buttons, and the author link.
 #include "app/main_form.h"
 
-#include "help/core/about.h"
-#include "platform/services.h"
-#include "ui/application.h"
+#include "help/help_form.h"
 
 namespace app {
 
@@ -31,9 +29,6 @@ void TForm1::Pan_SaveMouseUp(ui::Component* sender, ui::MouseButton, UINT, int, 
     if (auto* panel = dynamic_cast<ui::PanelButton*>(sender)) panel->setBevelOuter(ui::BevelCut::Raised);
 }
 
-// A new message to the author in the user's mail program; nothing is reported.
-void TForm1::SText_PostClick(ui::Component*) {
-    platform::services().openLink(handle(), help::mailtoLink(help::kAuthorEmail, ui::application().title()));
-}
+void TForm1::SText_PostClick(ui::Component*) { help::mailAuthor(handle()); }
 
 }  // namespace app

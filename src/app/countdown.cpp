@@ -12,10 +12,6 @@
 
 namespace app {
 
-// The seconds left. Set by the start-up routine from RxSpin_Sec at every run,
-// decreased by the ticks.
-long double SecLeft = 0;
-
 namespace {
 
 constexpr UINT kTickMilliseconds = 1000;

@@ -7,6 +7,7 @@
 #include "pictures/core/picture_files.h"
 #include "pictures/preview.h"
 #include "platform/services.h"
+#include "settings/ini_file.h"
 
 namespace app {
 

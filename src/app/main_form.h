@@ -19,9 +19,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "help/core/about.h"  // kApplicationTitle
+#include "settings/core/options.h"
 #include "ui/bevel.h"
 #include "ui/check_box.h"
 #include "ui/form.h"
@@ -118,10 +120,21 @@ public:
     // The start-up routine's last step when CB_Close is checked (app/countdown.cpp).
     void armExitCountdown();
     // The countdown's label and button as when idle: Lab_Close disabled with the
-    // field's full value, Pan_Cancel disabled and grey (countdown/countdown.cpp).
+    // field's full value, Pan_Cancel disabled and grey (app/countdown.cpp).
     void showCountdownIdle();
     // The help window Form2, built on first use (app/help_click.cpp).
     help::TForm2& helpWindow();
+
+    // The exit countdown's seconds left: set by the start-up routine from
+    // RxSpin_Sec at every run, decreased by the ticks (app/countdown.cpp).
+    long double SecLeft = 0;
+    // The executable's folder, ending in a backslash; set by the start-up routine.
+    std::string ExePath;
+    // The settings file, replaced by every run of the start-up routine.
+    std::unique_ptr<settings::IniFile> IniFile;
+    // Which stored keys the last run of the start-up routine took into their
+    // controls (app/startup.cpp); the save keeps the others as they are stored.
+    settings::TakenKeys TakenSettings;
 
 private:
     void createControls();
@@ -134,19 +147,17 @@ private:
     void bindEvents();
 
     std::unique_ptr<help::TForm2> builtHelp_;
+    // The rotation's own error message (app/pictures_rotation.cpp): while one is
+    // open (its box runs a message loop, so ticks go on), later failures of the
+    // rotation open no second box; the latest of them is shown once the open box
+    // has been closed.
+    bool rotationErrorOpen = false;
+    std::optional<std::string> latestRotationError;
     // Ticks once, after the first paint, when the window was built window first.
     ui::Timer afterFirstPaint_{10};  // the help window when helpWindow() built it
 };
 
 // The main window, set by the main block; null again once the window is gone.
 extern TForm1* Form1;
-
-// The exit countdown's seconds left (app/countdown.cpp).
-extern long double SecLeft;
-
-// The executable's folder, ending in a backslash; set by the start-up routine.
-extern std::string ExePath;
-// The settings file, replaced by every run of the start-up routine.
-extern std::unique_ptr<settings::IniFile> IniFile;
 
 }  // namespace app

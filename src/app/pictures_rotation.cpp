@@ -28,16 +28,6 @@ void TForm1::N_ChangeClick(ui::Component*) {
     Pan_ChangClick(this);
 }
 
-namespace {
-
-// The rotation's own error message: while one is open (its box runs a message
-// loop, so ticks go on), later failures of the rotation open no second box;
-// the latest of them is shown once the open box has been closed.
-bool rotationErrorOpen = false;
-std::optional<std::string> latestRotationError;
-
-}  // namespace
-
 void TForm1::Timer2Timer(ui::Component*) {
     std::optional<std::string> failure = ui::catchEvent([this] { N_ChangeClick(this); });
     if (!failure) return;

@@ -14,10 +14,6 @@
 
 namespace app {
 
-std::string ExePath;
-std::unique_ptr<settings::IniFile> IniFile;
-settings::TakenKeys TakenSettings;
-
 void TForm1::FormCreate(ui::Component*) {
     // 1, 2: where the program lives and its settings file.
     ExePath = platform::exePath();
@@ -31,14 +27,14 @@ void TForm1::FormCreate(ui::Component*) {
 
     // What the steps below take; the controls as they leave them, also when a step fails.
     TakenSettings = settings::TakenKeys();
-    auto take = [&contents](const char* key) {
+    auto take = [this, &contents](const char* key) {
         if (contents.readable()) TakenSettings.take(key);
     };
     for (const settings::OptionKey& key : settings::optionKeys())
         if (contents.readable() && !contents.holds(key.section, key.name)) TakenSettings.missing(key.name);
     struct RecordEnd {
-        const TForm1& form;
-        ~RecordEnd() { TakenSettings.ended(shownOptions(form)); }
+        TForm1& form;
+        ~RecordEnd() { form.TakenSettings.ended(shownOptions(form)); }
     };
     {
         const RecordEnd recordEnd{*this};

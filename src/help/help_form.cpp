@@ -196,8 +196,10 @@ void TForm2::SText_SiteClick(ui::Component*) {
     platform::services().openLink(handle(), "http://" + platform::lowerAscii(kAuthorSite));
 }
 
-void TForm2::SText_PostClick(ui::Component*) {
-    platform::services().openLink(handle(), mailtoLink(kAuthorEmail, ui::application().title()));
+void TForm2::SText_PostClick(ui::Component*) { mailAuthor(handle()); }
+
+void mailAuthor(HWND owner) {
+    platform::services().openLink(owner, mailtoLink(kAuthorEmail, ui::application().title()));
 }
 
 }  // namespace help

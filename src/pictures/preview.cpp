@@ -1,12 +1,15 @@
 #include "pictures/preview.h"
 
+#include "pictures/core/bmp_reader.h"
 #include "pictures/core/jpeg_convert.h"
+#include "pictures/core/jpeg_preview.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
 #include "pictures/wallpaper.h"
 #include "pictures/wic_picture.h"
 #include "platform/core/paths.h"
 #include "platform/services.h"
+#include "ui/application.h"
 #include "ui/label.h"
 #include "ui/picture_view.h"
 #include "ui/status_bar.h"
@@ -75,7 +78,7 @@ void refreshPreview(const std::string& path, const PreviewTargets& t) {
     t.image.setStretch(fit.stretch);
 
     const std::string name = platform::fileNamePart(path);
-    t.window.setText(previewCaption(name));
+    t.window.setText(previewCaption(ui::application().title(), name));
     t.image.setAccessibleName(name);
     t.status.setPanelText(kDimensionsPanel, dimensionsPanelText(width, height));
     t.status.setPanelText(kSizePanel, sizePanelText(sizeInCurrentDirectory(name), services().decimalSeparator()));

@@ -3,7 +3,8 @@
 // sizes in the status bar.
 #pragma once
 
-#include "pictures/core/preview.h"
+#include "pictures/core/fit.h"
+#include "pictures/core/preview_image.h"
 
 #include <cstdint>
 #include <optional>

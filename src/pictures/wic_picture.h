@@ -3,7 +3,8 @@
 #pragma once
 
 #include "pictures/core/bgra_bitmap.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/fit.h"
+#include "pictures/core/preview_image.h"
 #include "platform/handles.h"
 
 #include <cstdint>

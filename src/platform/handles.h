@@ -3,7 +3,9 @@
 // included; moving an owner hands the handle on. Nothing outside this file
 // calls CloseHandle, FindClose, RegCloseKey, DeleteObject, DestroyIcon,
 // DestroyMenu, DestroyWindow of a plain window, FreeLibrary, IUnknown::Release, or pairs
-// SelectObject, BeginPaint/EndPaint and GetDC/ReleaseDC by hand.
+// SelectObject, BeginPaint/EndPaint and GetDC/ReleaseDC by hand. Whatever else
+// has to be undone at the end of a scope (a redraw turned off, an open
+// clipboard, a locked memory block) is undone by a ScopeExit.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +13,21 @@
 #include <utility>
 
 namespace platform {
+
+// Runs an action once at the end of its scope, on every path out of it,
+// exceptions included:
+//   const platform::ScopeExit closeClipboard([] { CloseClipboard(); });
+template <typename Action>
+class ScopeExit {
+public:
+    explicit ScopeExit(Action action) noexcept : action_(std::move(action)) {}
+    ~ScopeExit() { action_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Action action_;
+};
 
 // One owned handle. Traits give its type, the value that means "none", which
 // values are real handles, and how one is closed.

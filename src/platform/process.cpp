@@ -13,22 +13,20 @@ void loadDllsFromSystemFolderOnly() {
     // Looked up rather than imported: Windows 7 has the call only with its loader
     // update, and an import would keep the program from starting without it.
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    if (!kernel) return;
-    const auto set = reinterpret_cast<SetDefaultDllDirectoriesFn>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    const auto set =
+        moduleFunction<SetDefaultDllDirectoriesFn>(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
     if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-HMODULE loadSystemLibrary(const wchar_t* fileName) {
-    HMODULE module = LoadLibraryExW(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+Module loadSystemLibrary(const wchar_t* fileName) {
+    Module module(LoadLibraryExW(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (module || GetLastError() != ERROR_INVALID_PARAMETER) return module;
     // A loader that does not know the flag: name the system folder in full instead.
     const UINT length = GetSystemDirectoryW(nullptr, 0);
-    if (length == 0) return nullptr;
+    if (length == 0) return Module();
     std::wstring path(length, L'\0');
     path.resize(GetSystemDirectoryW(path.data(), length));
-    return LoadLibraryW((path + L"\\" + fileName).c_str());
+    return Module(LoadLibraryW((path + L"\\" + fileName).c_str()));
 }
 
 std::wstring readGrowing(const std::function<DWORD(wchar_t* buffer, DWORD size)>& read) {

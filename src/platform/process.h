@@ -2,6 +2,8 @@
 // from, and the COM apartment of the GUI thread; and where the executable lies.
 #pragma once
 
+#include "platform/handles.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -15,8 +17,17 @@ namespace platform {
 // the search (Windows 7 without its loader update), nothing changes.
 void loadDllsFromSystemFolderOnly();
 
-// A DLL of the system folder, by file name; null when it cannot be loaded.
-HMODULE loadSystemLibrary(const wchar_t* fileName);
+// A DLL of the system folder, by file name; none when it cannot be loaded.
+Module loadSystemLibrary(const wchar_t* fileName);
+
+// A function of a loaded module, as the type the caller knows it by; null when
+// there is no module or it has no such function. Every lookup of a function
+// the program does not import goes through here.
+template <typename Function>
+Function moduleFunction(HMODULE module, const char* name) {
+    if (!module) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
 
 // A text of any length read through a call of the GetModuleFileName kind: read
 // fills a buffer of the given size and returns the number of characters put

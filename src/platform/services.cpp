@@ -370,10 +370,8 @@ std::string RealServices::networkPath(const std::string& drive) {
     using WNetGetConnectionFn = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
     // mpr.dll is loaded on demand, from the system folder only: most runs never
     // look at a network drive. It stays loaded until the program ends.
-    static const Module mpr(loadSystemLibrary(L"mpr.dll"));
-    if (!mpr) return {};
-    auto fn = reinterpret_cast<WNetGetConnectionFn>(
-        reinterpret_cast<void*>(GetProcAddress(mpr.get(), "WNetGetConnectionW")));
+    static const Module mpr = loadSystemLibrary(L"mpr.dll");
+    const auto fn = moduleFunction<WNetGetConnectionFn>(mpr.get(), "WNetGetConnectionW");
     if (!fn) return {};
     const std::wstring name = widen(drive);
     std::wstring remote(MAX_PATH + 1, L'\0');

@@ -11,8 +11,8 @@ namespace ui {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4D52;  // one subclass of ours per window
-// The window property that leads from a window to its object (the subclass
-// carries the same pointer as its reference data).
+// The window property that leads from a window to its object (the subclass of
+// a system control carries the same pointer as its reference data).
 constexpr wchar_t kObjectProperty[] = L"MurvaneObject";
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
@@ -30,7 +30,7 @@ void BoundWindow::registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cu
     if (GetClassInfoExW(instance(), name, &wc)) return;
     wc.cbSize = sizeof wc;
     wc.style = classStyle;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = classProc;
     wc.hInstance = instance();
     wc.hCursor = cursor ? LoadCursorW(nullptr, cursor) : nullptr;
     wc.lpszClassName = name;
@@ -39,19 +39,34 @@ void BoundWindow::registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cu
 
 void BoundWindow::createBound(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y,
                               int width, int height, HWND parent, HMENU menu) {
-    HWND hwnd = CreateWindowExW(exStyle, className, text, style, x, y, width, height, parent, menu, instance(), nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    const bool ours = GetClassInfoExW(instance(), className, &wc) && wc.lpfnWndProc == classProc;
+    // A window of ours is bound by its class procedure at WM_NCCREATE.
+    HWND hwnd = CreateWindowExW(exStyle, className, text, style, x, y, width, height, parent, menu, instance(),
+                                ours ? this : nullptr);
     if (!hwnd) throw std::runtime_error("Error creating window");
+    if (ours) return;
+    if (!bind(hwnd) || !SetWindowSubclass(hwnd, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+        unbind();
+        DestroyWindow(hwnd);
+        throw std::runtime_error("Error subclassing window");
+    }
+    subclassed_ = true;
+}
+
+bool BoundWindow::bind(HWND hwnd) {
     hwnd_ = hwnd;
-    SetPropW(hwnd, kObjectProperty, this);
-    SetWindowSubclass(hwnd, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    return SetPropW(hwnd, kObjectProperty, this) != FALSE;
 }
 
 void BoundWindow::unbind() {
     if (hwnd_) {
-        RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId);
+        if (subclassed_) RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId);
         RemovePropW(hwnd_, kObjectProperty);
     }
     hwnd_ = nullptr;
+    subclassed_ = false;
 }
 
 void BoundWindow::destroyWindow() {
@@ -61,26 +76,46 @@ void BoundWindow::destroyWindow() {
     DestroyWindow(hwnd);
 }
 
-LRESULT BoundWindow::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(hwnd_, msg, wParam, lParam);
+LRESULT BoundWindow::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) { return ownProc(hwnd_, msg, wParam, lParam); }
+
+LRESULT BoundWindow::ownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
+    return subclassed_ ? DefSubclassProc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK BoundWindow::subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR refData) {
-    auto* self = reinterpret_cast<BoundWindow*>(refData);
+LRESULT BoundWindow::receive(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) {
-        LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-        if (self->hwnd_ == hwnd) self->unbind();
+        const LRESULT result = ownProc(hwnd, msg, wParam, lParam);
+        if (hwnd_ == hwnd) unbind();
         return result;
     }
     try {
-        return self->dispatch(msg, wParam, lParam);
+        return dispatch(msg, wParam, lParam);
     } catch (...) {
         // Nothing may unwind into the system's code.
         std::exception_ptr error = std::current_exception();
         runEvent([&] { std::rethrow_exception(error); });
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return ownProc(hwnd, msg, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK BoundWindow::classProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        // The object came with CreateWindowExW; a window whose object cannot be
+        // recorded is not made at all.
+        auto* self = static_cast<BoundWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        if (self && !self->bind(hwnd)) {
+            self->unbind();
+            return FALSE;
+        }
+    }
+    BoundWindow* self = objectOf(hwnd);
+    if (!self || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return self->receive(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK BoundWindow::subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR refData) {
+    return reinterpret_cast<BoundWindow*>(refData)->receive(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace ui

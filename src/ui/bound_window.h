@@ -1,15 +1,18 @@
 // The one way a C++ object of the toolkit takes the messages of a window: the
-// object makes the window with createBound(), which subclasses it with the
-// object as the subclass's reference data and records the object in a window
-// property for objectOf(). From then on every message reaches
-// the object's dispatch(); what dispatch() throws is reported through
-// runEvent() and the message goes on to the window's own procedure, so nothing
-// unwinds into the system's code. The binding ends when the window is
-// destroyed (by the object or by the system, with a parent or owner); the
-// object's destruction destroys a window still bound to it.
+// object makes the window with createBound() and is recorded in a window
+// property for objectOf(). From then on every message reaches the object's
+// dispatch(); what dispatch() throws is reported through runEvent() and the
+// message goes on to the window's own procedure, so nothing unwinds into the
+// system's code. The binding ends when the window is destroyed (by the object
+// or by the system, with a parent or owner); the object's destruction destroys
+// a window still bound to it.
 //
-// Windows of our own classes use DefWindowProcW as the class procedure
-// (registerClass), common controls their own: the binding works the same on both.
+// Windows of our own classes (registerClass) are bound at their first message,
+// WM_NCCREATE, by the class procedure, which finds the object in the creation
+// parameters: the object sees WM_NCCREATE, WM_CREATE and the first WM_SIZE like
+// any later message. The system's controls run their own class procedure, so
+// they are subclassed once CreateWindowExW returns, with the object as the
+// subclass's reference data.
 #pragma once
 
 #include <windows.h>
@@ -31,12 +34,13 @@ protected:
     BoundWindow() = default;
     virtual ~BoundWindow();
 
-    // Registers a window class of ours whose procedure is DefWindowProcW.
-    // Safe to call again. cursor null: no class cursor.
+    // Registers a window class of ours, whose procedure binds its windows to
+    // their objects. Safe to call again. cursor null: no class cursor.
     static void registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor = IDC_ARROW);
 
     // CreateWindowExW and the binding. Throws "Error creating window" when
-    // the system makes no window.
+    // the system makes no window, and "Error subclassing window" when a
+    // system control cannot be subclassed (the window is destroyed again).
     void createBound(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu);
     // Ends the binding, then destroys the window.
@@ -48,11 +52,20 @@ protected:
     LRESULT defaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
+    static LRESULT CALLBACK classProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR idSubclass,
                                          DWORD_PTR refData);
+    // Records the object in the window's property; false when the system cannot.
+    bool bind(HWND hwnd);
+    // A message for the object; the window's own procedure answers when
+    // dispatch() throws, and takes WM_NCDESTROY, which ends the binding.
+    LRESULT receive(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The window's own procedure: DefWindowProcW for ours, the control's for a system control.
+    LRESULT ownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
     void unbind();
 
     HWND hwnd_ = nullptr;
+    bool subclassed_ = false;  // a system control: its own procedure comes after ours
 };
 
 }  // namespace ui

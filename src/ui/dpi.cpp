@@ -1,6 +1,7 @@
 #include "ui/dpi.h"
 
 #include "platform/handles.h"
+#include "platform/process.h"
 
 #include <commctrl.h>
 
@@ -10,9 +11,7 @@ namespace {
 // Looks a function up in a system library that the program has loaded already.
 template <class Function>
 Function systemFunction(const wchar_t* module, const char* name) {
-    HMODULE library = GetModuleHandleW(module);
-    return library ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)))
-                   : nullptr;
+    return platform::moduleFunction<Function>(GetModuleHandleW(module), name);
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
@@ -64,15 +63,17 @@ std::wstring messageFontFace(int dpi) {
     return known ? std::wstring(metrics.lfMessageFont.lfFaceName) : std::wstring();
 }
 
-HICON loadSmallIcon(int iconId, int dpi) {
+platform::Icon loadSmallIcon(int iconId, int dpi) {
     const int size = systemMetricAt(SM_CXSMICON, dpi);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     // Scaled down from the nearest larger image, where the common controls can.
     static const auto scaleDown =
         systemFunction<LoadIconWithScaleDownFn>(L"comctl32.dll", "LoadIconWithScaleDown");
-    HICON icon = nullptr;
-    if (scaleDown && SUCCEEDED(scaleDown(instance, MAKEINTRESOURCEW(iconId), size, size, &icon)) && icon) return icon;
-    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    platform::Icon icon;
+    if (scaleDown && SUCCEEDED(scaleDown(instance, MAKEINTRESOURCEW(iconId), size, size, icon.receive())) && icon)
+        return icon;
+    return platform::Icon(
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 
 }  // namespace ui

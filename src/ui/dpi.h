@@ -4,6 +4,8 @@
 // where they are missing (then the system DPI applies everywhere).
 #pragma once
 
+#include "platform/handles.h"
+
 #include <windows.h>
 
 #include <string>
@@ -26,8 +28,7 @@ void adjustWindowRectAt(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 // The face of the system's message font at that DPI (what message boxes are
 // written in); empty when the system does not tell.
 std::wstring messageFontFace(int dpi);
-// The program's icon resource at the small-icon size for that DPI; the caller
-// destroys it.
-HICON loadSmallIcon(int iconId, int dpi);
+// The program's icon resource at the small-icon size for that DPI.
+platform::Icon loadSmallIcon(int iconId, int dpi);
 
 }  // namespace ui

@@ -68,11 +68,6 @@ public:
     bool selectNext(bool forward = true);
     Wnd* firstFocusable() const;
 
-    // Called by every window of the form when a key goes down in it, before the
-    // window handles the key; runs onKeyDown for the form's own keys, and for
-    // its controls' keys when key preview is on.
-    void previewKey(Wnd* target, WORD key);
-
     // The form whose window is hwnd or one of its descendants, or null.
     static Form* fromWindow(HWND hwnd);
 
@@ -91,6 +86,9 @@ public:
 
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Runs onKeyDown for the form's own keys, and for its controls' keys when
+    // key preview is on.
+    void previewKey(Wnd* target, WORD key) override;
 
 private:
     void centreOnScreen();

@@ -9,22 +9,16 @@
 namespace ui {
 namespace {
 
-// Selects a pen and a brush for the life of the object.
-class Paint {
-public:
-    Paint(HDC dc, COLORREF outline, COLORREF fill, int width)
-        : pen_(CreatePen(PS_SOLID, width, outline)),
-          brush_(CreateSolidBrush(fill)),
-          selectedPen_(dc, pen_.get()),
-          selectedBrush_(dc, brush_.get()) {}
-
-private:
-    // Declared so that both are put back before either is deleted.
-    platform::GdiObject<HPEN> pen_;
-    platform::GdiObject<HBRUSH> brush_;
-    platform::SelectedObject selectedPen_;
-    platform::SelectedObject selectedBrush_;
-};
+// Draws with a pen and a brush of those colours selected into dc.
+template <typename Draw>
+void withPaint(HDC dc, COLORREF outline, COLORREF fill, int width, Draw draw) {
+    // Made before they are selected, so that both are put back before either is deleted.
+    const platform::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, outline));
+    const platform::GdiObject<HBRUSH> brush(CreateSolidBrush(fill));
+    const platform::SelectedObject selectedPen(dc, pen.get());
+    const platform::SelectedObject selectedBrush(dc, brush.get());
+    draw();
+}
 
 // Shapes in the glyph's own coordinates (0..15 at 96 dpi), scaled to the DPI
 // and moved to x, y.
@@ -37,24 +31,22 @@ struct Canvas {
     int at(int v) const { return scaled(v, dpi); }
     int pen() const { return at(1); }
     void rect(int l, int t, int r, int b, COLORREF outline, COLORREF fill) const {
-        Paint p(dc, outline, fill, pen());
-        Rectangle(dc, x + at(l), y + at(t), x + at(r), y + at(b));
+        withPaint(dc, outline, fill, pen(), [&] { Rectangle(dc, x + at(l), y + at(t), x + at(r), y + at(b)); });
     }
     void ellipse(int l, int t, int r, int b, COLORREF outline, COLORREF fill) const {
-        Paint p(dc, outline, fill, pen());
-        Ellipse(dc, x + at(l), y + at(t), x + at(r), y + at(b));
+        withPaint(dc, outline, fill, pen(), [&] { Ellipse(dc, x + at(l), y + at(t), x + at(r), y + at(b)); });
     }
     void polygon(std::initializer_list<POINT> points, COLORREF outline, COLORREF fill) const {
         std::vector<POINT> moved;
         moved.reserve(points.size());
         for (POINT pt : points) moved.push_back({x + at(pt.x), y + at(pt.y)});
-        Paint p(dc, outline, fill, pen());
-        Polygon(dc, moved.data(), static_cast<int>(moved.size()));
+        withPaint(dc, outline, fill, pen(), [&] { Polygon(dc, moved.data(), static_cast<int>(moved.size())); });
     }
     void line(int x1, int y1, int x2, int y2, COLORREF colour) const {
-        Paint p(dc, colour, colour, pen());
-        MoveToEx(dc, x + at(x1), y + at(y1), nullptr);
-        LineTo(dc, x + at(x2), y + at(y2));
+        withPaint(dc, colour, colour, pen(), [&] {
+            MoveToEx(dc, x + at(x1), y + at(y1), nullptr);
+            LineTo(dc, x + at(x2), y + at(y2));
+        });
     }
 };
 

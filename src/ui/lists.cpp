@@ -52,20 +52,15 @@ std::wstring lowerCase(const std::string& text) {
     return wide;
 }
 
-// Keeps the list from repainting while it is refilled.
-class NoRedraw {
-public:
-    explicit NoRedraw(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
-    ~NoRedraw() {
-        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(hwnd_, nullptr, TRUE);
-    }
-    NoRedraw(const NoRedraw&) = delete;
-    NoRedraw& operator=(const NoRedraw&) = delete;
-
-private:
-    HWND hwnd_;
-};
+// Keeps the list from repainting until the end of the caller's scope, while
+// it is refilled; then it is drawn anew.
+auto noRedraw(HWND hwnd) {
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    return platform::ScopeExit([hwnd] {
+        SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    });
+}
 
 // Draws the glyph and text of an owner-drawn line: the glyph at glyphLeft, the
 // text after it, highlighted when the line is selected.
@@ -101,6 +96,25 @@ void drawLine(const Wnd& control, const DRAWITEMSTRUCT& item, int glyphLeft, con
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &mark);
+}
+
+// The parent's WM_MEASUREITEM and WM_DRAWITEM for a list whose lines are
+// drawn with a glyph: every line a glyph high, each drawn by draw. False for
+// any other message.
+template <typename Draw>
+bool ownerDrawn(const Wnd& list, UINT msg, LPARAM lParam, LRESULT& result, Draw draw) {
+    switch (msg) {
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(list.scale(kGlyphSize));
+        break;
+    case WM_DRAWITEM:
+        draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        break;
+    default:
+        return false;
+    }
+    result = TRUE;
+    return true;
 }
 
 }  // namespace
@@ -171,7 +185,7 @@ void FileListBox::setFolder(const std::string& folder) {
         // The folder is now the current directory, as the system spells it. The
         // extended form lets a deep folder's patterns pass MAX_PATH.
         const std::string searched = services().currentDirectory();
-        NoRedraw quiet(handle());
+        const auto quiet = noRedraw(handle());
         clear();
         const std::vector<std::string> patterns = ui::maskPatterns(mask);
         std::set<std::string> listed;
@@ -276,7 +290,7 @@ void DirectoryListBox::showFolder(const std::string& folder) {
     lines_ = ui::folderLines(folder, subfolders);
     if (lines_.empty()) lines_.push_back({folder, folder, 0, ui::FolderLineKind::Current});
 
-    NoRedraw quiet(handle());
+    const auto quiet = noRedraw(handle());
     clear();
     int current = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -295,17 +309,10 @@ bool DirectoryListBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
             return true;
         }
         break;
-    case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
-        result = TRUE;
-        return true;
-    case WM_DRAWITEM:
-        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
     default:
         break;
     }
+    if (ownerDrawn(*this, msg, lParam, result, [this](const DRAWITEMSTRUCT& item) { drawItem(item); })) return true;
     return ListBox::reflected(msg, wParam, lParam, result);
 }
 
@@ -508,18 +515,10 @@ bool DriveComboBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
             return true;
         }
         break;
-    case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(scale(kGlyphSize));
-        result = TRUE;
-        return true;
-    case WM_DRAWITEM:
-        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
     default:
         break;
     }
-    return false;
+    return ownerDrawn(*this, msg, lParam, result, [this](const DRAWITEMSTRUCT& item) { drawItem(item); });
 }
 
 void DriveComboBox::drawItem(const DRAWITEMSTRUCT& item) {

@@ -25,45 +25,15 @@ bool isEditingChar(wchar_t ch) {
 // What typing takes into the field besides the editing keys.
 bool isTypedChar(wchar_t ch) { return (ch >= L'0' && ch <= L'9') || ch == L'+' || ch == L'-'; }
 
-// The clipboard, open for reading while this lives.
-class OpenClipboardScope {
-public:
-    explicit OpenClipboardScope(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-    ~OpenClipboardScope() {
-        if (open_) CloseClipboard();
-    }
-    OpenClipboardScope(const OpenClipboardScope&) = delete;
-    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-    bool open() const { return open_; }
-
-private:
-    bool open_;
-};
-
-// A global memory block, locked while this lives.
-class GlobalLockScope {
-public:
-    explicit GlobalLockScope(HGLOBAL block) : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
-    ~GlobalLockScope() {
-        if (data_) GlobalUnlock(block_);
-    }
-    GlobalLockScope(const GlobalLockScope&) = delete;
-    GlobalLockScope& operator=(const GlobalLockScope&) = delete;
-    const void* data() const { return data_; }
-
-private:
-    HGLOBAL block_;
-    void* data_;
-};
-
 // The clipboard's text; empty when it holds none.
 std::wstring clipboardText(HWND owner) {
-    OpenClipboardScope clipboard(owner);
-    if (!clipboard.open()) return {};
+    if (!OpenClipboard(owner)) return {};
+    const platform::ScopeExit closeClipboard([] { CloseClipboard(); });
     HGLOBAL block = GetClipboardData(CF_UNICODETEXT);  // the clipboard's own
-    GlobalLockScope locked(block);
-    if (!locked.data()) return {};
-    const auto* chars = static_cast<const wchar_t*>(locked.data());
+    const void* data = block ? GlobalLock(block) : nullptr;
+    if (!data) return {};
+    const platform::ScopeExit unlock([block] { GlobalUnlock(block); });
+    const auto* chars = static_cast<const wchar_t*>(data);
     const size_t capacity = GlobalSize(block) / sizeof(wchar_t);
     size_t n = 0;
     while (n < capacity && chars[n]) ++n;

@@ -39,7 +39,7 @@ void TrayIcon::create(Wnd& owner, int iconId, Adding adding) {
     // broadcasts, and "TaskbarCreated" is one.
     createWindow(nullptr, nullptr, kWindowClass, WS_POPUP, WS_EX_TOOLWINDOW, at(0, 0, 0, 0).hidden());
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    image_.reset(loadSmallIcon(iconId, systemDpi()));  // the notification area's small-icon size
+    image_ = loadSmallIcon(iconId, systemDpi());  // the notification area's small-icon size
     if (adding == Adding::Later) {
         waiting_ = true;
         return;

@@ -4,7 +4,6 @@
 #include "platform/text.h"
 #include "ui/accessible.h"
 #include "ui/contrast.h"
-#include "ui/form.h"
 
 #include <commctrl.h>
 
@@ -55,10 +54,10 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
 
 Wnd* Wnd::fromHandle(HWND hwnd) { return dynamic_cast<Wnd*>(objectOf(hwnd)); }
 
-Form* Wnd::form() const {
+Wnd* Wnd::topLevel() const {
     const Wnd* w = this;
     while (w->parent_) w = w->parent_;
-    return dynamic_cast<Form*>(const_cast<Wnd*>(w));
+    return const_cast<Wnd*>(w);
 }
 
 int Wnd::id() const { return handle() ? GetDlgCtrlID(handle()) : 0; }
@@ -149,6 +148,8 @@ void Wnd::changeDpi(int dpi) {
 }
 
 void Wnd::dpiChanged(int) {}
+
+void Wnd::previewKey(Wnd*, WORD) {}
 
 void Wnd::setFontColor(Color color) {
     if (font_.color == color) return;
@@ -259,7 +260,7 @@ LRESULT Wnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (Form* f = form()) f->previewKey(this, static_cast<WORD>(wParam));
+        topLevel()->previewKey(this, static_cast<WORD>(wParam));
         if (!handle()) return 0;  // the key closed this window
         break;
     default:

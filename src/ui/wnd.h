@@ -4,8 +4,8 @@
 // (BoundWindow), so every message reaches the object's wndProc(). A parent hands the
 // notifications of its children (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
 // WM_DRAWITEM, WM_MEASUREITEM, WM_HSCROLL, WM_VSCROLL) back to the child object
-// through reflected(). Keys going down in any window of a form are shown to the
-// form first (key preview).
+// through reflected(). Keys going down in any window are shown first to the
+// top-level window it lies on (previewKey()).
 #pragma once
 
 #include "ui/bound_window.h"
@@ -20,8 +20,6 @@
 #include <string>
 
 namespace ui {
-
-class Form;
 
 // Where and how a control is made, in the client pixels of its parent at 96 dpi
 // (scaled to the parent's DPI when the control is made):
@@ -65,8 +63,8 @@ public:
     ~Wnd() override;
 
     Wnd* parent() const { return parent_; }
-    // The form this window lies on (the form itself for a form).
-    Form* form() const;
+    // The top-level window this window lies on (itself for a top-level window).
+    Wnd* topLevel() const;
     int id() const;
 
     // The DPI this window is laid out for, and a length designed at 96 dpi in
@@ -148,6 +146,9 @@ protected:
     // handled, with the parent's answer in result.
     virtual bool reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     virtual void fontChanged();
+    // A key went down in target, this window or one lying on it, before target
+    // handles it. Called on the top-level window; by default it does nothing.
+    virtual void previewKey(Wnd* target, WORD key);
     // The default action a screen reader asked for, run from the message loop
     // through runEvent() while the control is enabled.
     virtual void doAccessibleAction() {}

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "pictures/core/jpeg_convert.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/jpeg_preview.h"
 
 extern char** environ;
 

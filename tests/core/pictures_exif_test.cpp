@@ -8,7 +8,8 @@
 
 #include "pictures/core/exif.h"
 #include "pictures/core/jpeg_convert.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/fit.h"
+#include "pictures/core/jpeg_preview.h"
 #include "support/picture_files.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <jerror.h>
 
 #include "pictures/core/jpeg_convert.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/jpeg_preview.h"
 #include "support/picture_files.h"
 
 namespace {

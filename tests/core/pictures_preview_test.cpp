@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pictures/core/preview.h"
+#include "pictures/core/bmp_reader.h"
+#include "pictures/core/fit.h"
+#include "pictures/core/size_text.h"
 #include "support/picture_files.h"
 
 namespace {

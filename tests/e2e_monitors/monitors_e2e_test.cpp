@@ -6,6 +6,7 @@
 // which bitmap went to which monitor, and what the bitmaps show.
 #include "e2e/driver.h"
 
+#include "platform/process.h"
 #include "platform/text.h"
 #include "support/picture_files.h"
 #include "ui/tray_icon.h"
@@ -31,8 +32,7 @@ using platform::widen;
 const wchar_t kServerKey[] = L"CLSID\\{C2CF3110-460E-4FC1-B9D0-8A1C0C9CC4BD}\\InprocServer32";
 
 bool underWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    return platform::moduleFunction<FARPROC>(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 void setValue(HKEY key, const wchar_t* name, const std::wstring& data) {

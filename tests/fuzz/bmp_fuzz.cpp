@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pictures/core/preview.h"
+#include "pictures/core/bmp_reader.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pictures/core/picture_files.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/size_text.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
 #include "ui/core/file_lists.h"

@@ -7,7 +7,7 @@
 
 #include "pictures/core/exif.h"
 #include "pictures/core/jpeg_convert.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/jpeg_preview.h"
 #include "support/picture_files.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "pictures/core/jpeg_convert.h"
-#include "pictures/core/preview.h"
+#include "pictures/core/bmp_reader.h"
+#include "pictures/core/jpeg_preview.h"
 
 namespace {
 

@@ -133,7 +133,7 @@ TEST_F(CountdownExit, CountsDownFromTheStoredSecondsAndTheLastTickClosesAndSaves
         SCOPED_TRACE(std::string("sec=") + c.sec);
         start({{"close", "1"}, {"sec", c.sec}});
         ASSERT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
-        EXPECT_EQ(SecLeft, c.from);
+        EXPECT_EQ(form->SecLeft, c.from);
         expectCounting(message(c.from));
 
         for (int left = c.from - 1; left >= 1; --left) {
@@ -164,7 +164,7 @@ TEST_F(CountdownExit, CancelStopsTheCountAndShowsTheFullValue) {
 
     form->Pan_Cancel.click();
     expectCancelled(message(10));
-    EXPECT_EQ(SecLeft, 7);
+    EXPECT_EQ(form->SecLeft, 7);
     EXPECT_EQ(host.terminations, 0);
 
     // Toggling the box afterwards only follows with the field.
@@ -198,7 +198,7 @@ TEST_F(CountdownExit, ApplyWhileCountingStartsOverWithAFreshPeriod) {
     EXPECT_FALSE(calls.front().set);
     EXPECT_TRUE(calls.back().set);
     EXPECT_EQ(calls.back().milliseconds, 1000u);
-    EXPECT_EQ(SecLeft, 10);
+    EXPECT_EQ(form->SecLeft, 10);
     expectCounting(message(6));  // the label waits for the next tick
 
     for (int left = 9; left >= 1; --left) {

@@ -78,17 +78,16 @@ TEST(Process, TheExecutablesPathIsTheSystemsOne) {
 }
 
 TEST(Process, ASystemLibraryComesFromTheSystemFolder) {
-    HMODULE mpr = platform::loadSystemLibrary(L"mpr.dll");
-    ASSERT_NE(mpr, nullptr);
+    const platform::Module mpr = platform::loadSystemLibrary(L"mpr.dll");
+    ASSERT_TRUE(mpr);
     wchar_t system[MAX_PATH + 1] = {};
     const UINT length = GetSystemDirectoryW(system, MAX_PATH + 1);
-    const std::wstring path = platform::moduleFileName(mpr);
+    const std::wstring path = platform::moduleFileName(mpr.get());
     EXPECT_EQ(CompareStringOrdinal(path.c_str(), static_cast<int>(length), system, static_cast<int>(length), TRUE),
               CSTR_EQUAL)
         << platform::narrow(path);
-    EXPECT_NE(GetProcAddress(mpr, "WNetGetConnectionW"), nullptr);
-    FreeLibrary(mpr);
-    EXPECT_EQ(platform::loadSystemLibrary(L"no-such-library-murvane.dll"), nullptr);
+    EXPECT_NE(platform::moduleFunction<FARPROC>(mpr.get(), "WNetGetConnectionW"), nullptr);
+    EXPECT_FALSE(platform::loadSystemLibrary(L"no-such-library-murvane.dll"));
 }
 
 TEST(Process, ComIsJoinedOnlyWhenFirstNeededAndLeftWithItsOwner) {

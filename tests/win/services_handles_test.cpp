@@ -1,5 +1,6 @@
 // A file read that fails gives its handle back, whether the failure comes back
 // as an answer or as an exception.
+#include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "support/temp_folder.h"
@@ -61,8 +62,7 @@ unsigned long handlesInSystemTable() {
     using Query = LONG(WINAPI*)(ULONG infoClass, PVOID buffer, ULONG size, PULONG needed);
     constexpr ULONG kSystemHandleInformation = 16;
     constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004L);
-    auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    const auto query = platform::moduleFunction<Query>(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation");
     if (!query) return 0;
     std::vector<unsigned char> buffer(1 << 16);
     LONG status;

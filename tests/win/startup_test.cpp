@@ -220,7 +220,7 @@ TEST_F(Startup, AnExecutableFolderLongerThanMaxPathIsNeverCut) {
     const std::string longIni = folder + "Murvane.ini";
     writeFile(longIni, "[Option]\r\nmin=7\r\n");
     TForm1& f = start();
-    EXPECT_EQ(ExePath, folder);
+    EXPECT_EQ(f.ExePath, folder);
     EXPECT_EQ(f.RxSpin_Min.value(), 7);  // read, however long the path
     EXPECT_EQ(pictures::wallpaperBmpPath(), folder + "murvane.bmp");
 

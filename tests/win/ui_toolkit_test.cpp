@@ -1,6 +1,6 @@
 // The controls of the window toolkit on a small form of their own: the event
-// dispatcher, the check box's event rule, the spin field, the timer through the
-// services seam, and key preview.
+// dispatcher, a window's binding from its first message, the check box's event
+// rule, the spin field, the timer through the services seam, and key preview.
 #include "support/win_test_support.h"
 
 #include "platform/text.h"
@@ -56,6 +56,41 @@ TEST(RunEvent, ReportsTheTextOfWhateverTheEventThrows) {
         ui::runEvent(c.event);
         EXPECT_EQ(recordedErrors(), c.reported) << c.what;
     }
+}
+
+// A window of our own class that notes what its own handler sees of its making.
+class CreationRecorder : public ui::Wnd {
+public:
+    struct Seen {
+        UINT msg;
+        HWND handle;  // handle() at that moment
+        LPARAM lParam;
+    };
+    std::vector<Seen> seen;
+
+    void create(ui::Wnd& parent, const ui::WndArgs& args) {
+        registerClass(L"MurvaneCreationRecorder", 0);
+        createWindow(&parent, nullptr, L"MurvaneCreationRecorder", 0, 0, args);
+    }
+
+protected:
+    LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_NCCREATE || msg == WM_CREATE || msg == WM_SIZE) seen.push_back({msg, handle(), lParam});
+        return Wnd::wndProc(msg, wParam, lParam);
+    }
+};
+
+TEST_F(Toolkit, AWindowOfOursSeesItsCreationAndFirstSizeThroughItsOwnHandler) {
+    CreationRecorder window;
+    window.create(form, ui::at(10, 20, 40, 30));
+    ASSERT_GE(window.seen.size(), 3u);
+    EXPECT_EQ(window.seen[0].msg, static_cast<UINT>(WM_NCCREATE));
+    EXPECT_EQ(window.seen[1].msg, static_cast<UINT>(WM_CREATE));
+    EXPECT_EQ(window.seen[2].msg, static_cast<UINT>(WM_SIZE));
+    for (const CreationRecorder::Seen& s : window.seen) EXPECT_EQ(s.handle, window.handle()) << s.msg;
+    EXPECT_EQ(LOWORD(window.seen[2].lParam), form.scale(40));
+    EXPECT_EQ(HIWORD(window.seen[2].lParam), form.scale(30));
+    EXPECT_EQ(ui::Wnd::fromHandle(window.handle()), &window);
 }
 
 TEST_F(Toolkit, CheckBoxRaisesClickOnEveryChangeOfItsStateOnly) {

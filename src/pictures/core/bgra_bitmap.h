@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "fit.h"
 #include "jpeg_convert.h"
-#include "preview.h"
+#include "preview_image.h"
 
 namespace pictures {
 

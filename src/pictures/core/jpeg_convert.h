@@ -10,31 +10,14 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "jpeg_errors.h"
 
 namespace pictures {
-
-// A fatal error reported by libjpeg. code() is the library's message code
-// (JERR_* from jerror.h) at the moment of the error.
-class JpegError : public std::runtime_error {
-public:
-    explicit JpegError(int code);
-    int code() const noexcept { return code_; }
-
-private:
-    int code_;
-};
 
 // The most scans a JPEG file may have; one with more is refused as damaged
 // (JpegError with JERR_BAD_PROGRESSION). A progressive file made by a camera or
 // an editor has about ten.
 constexpr int kMaxJpegScans = 100;
-
-// The picture is too big to be turned into a bitmap or to be decoded within
-// the memory this program allows itself. Its text is "Out of memory".
-class PictureTooLarge : public std::runtime_error {
-public:
-    PictureTooLarge();
-};
 
 // Where the bitmap file goes. Writes come in any order (the first pixel band
 // lands at the end of the file); every byte of the file is written exactly

@@ -1,6 +1,7 @@
 #include "pictures/core/picture_files.h"
 
-#include "pictures/core/preview.h"
+#include "pictures/core/size_text.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
 
 namespace pictures {
@@ -24,7 +25,9 @@ std::string unknownExtensionMessage(const std::string& path) {
 
 bool wallpaperCopiesFile(const std::string& path) { return lowerAscii(fileExtension(path)) == ".bmp"; }
 
-std::string previewCaption(const std::string& fileName) { return "Murvane  ver 1.1  -  " + fileName; }
+std::string previewCaption(const std::string& title, const std::string& fileName) {
+    return title + "  -  " + fileName;
+}
 
 std::string dimensionsPanelText(int width, int height) {
     return " Размер (Ш х В):  " + std::to_string(width) + " x " + std::to_string(height);

@@ -36,8 +36,9 @@ std::string unknownExtensionMessage(const std::string& path);
 // everything else as JPEG.
 bool wallpaperCopiesFile(const std::string& path);
 
-// The main window's caption while a picture is previewed.
-std::string previewCaption(const std::string& fileName);
+// The main window's caption while a picture is previewed: the application's
+// title, then the file's name.
+std::string previewCaption(const std::string& title, const std::string& fileName);
 
 // Status panel 4: " Размер (Ш х В):  1920 x 1080".
 std::string dimensionsPanelText(int width, int height);
