@@ -31,7 +31,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
 
     ui::Application application(IDI_MURVANE);
-    application.setTitle(kApplicationTitle);
+    application.setTitle(help::kApplicationTitle);
     // As "Восстановить" in the tray menu: shown even when hidden, and in front.
     application.setWakeMessage(copy.wakeMessage(), platform::kWakeAnswer, [] { app::Form1->N_ShowClick(app::Form1); });
     int exitCode = 1;

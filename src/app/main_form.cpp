@@ -43,7 +43,7 @@ TForm1::TForm1(bool windowFirst) {
     ui::FormArgs args;
     args.clientWidth = 492;
     args.clientHeight = 353;
-    args.caption = kApplicationTitle;
+    args.caption = help::kApplicationTitle;
     args.font = windowFont();
     args.color = ui::colors::btnFace;
     args.keyPreview = true;

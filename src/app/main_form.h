@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "help/core/about.h"  // kApplicationTitle
+#include "help/core/about.h"  // help::kApplicationTitle
 #include "settings/core/options.h"
 #include "ui/bevel.h"
 #include "ui/check_box.h"

@@ -39,13 +39,9 @@ private:
     void layOutTexts();
 };
 
-namespace help {
-
 // A new message to the author in the user's mail program, opened over owner;
 // nothing is reported. The author links of both windows.
 void mailAuthor(HWND owner);
-
-}  // namespace help
 
 // The help window once it is built; null before and again once it is gone.
 extern TForm2* Form2;

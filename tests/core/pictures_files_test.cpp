@@ -51,7 +51,7 @@ TEST(PictureFiles, PreviewAndWallpaperChooseTheirReaderByExtension) {
 }
 
 TEST(PictureFiles, PreviewTexts) {
-    EXPECT_EQ(pictures::previewCaption(kApplicationTitle, "PHOTO.JPG"), "Murvane  ver 1.1  -  PHOTO.JPG");
+    EXPECT_EQ(pictures::previewCaption(help::kApplicationTitle, "PHOTO.JPG"), "Murvane  ver 1.1  -  PHOTO.JPG");
     // The letter between Ш and В is the Cyrillic х (U+0445), the one between the numbers a Latin x.
     EXPECT_EQ(pictures::dimensionsPanelText(1920, 1080),
               " \u0420\u0430\u0437\u043c\u0435\u0440 (\u0428 \u0445 \u0412):  1920 x 1080");

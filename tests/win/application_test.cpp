@@ -29,7 +29,7 @@ ui::FormArgs smallForm(const char* caption) {
 // handler shows the box through the services, and forms made now belong to it.
 class Application : public ::testing::Test {
 protected:
-    Application() { app.setTitle(kApplicationTitle); }
+    Application() { app.setTitle(help::kApplicationTitle); }
     ~Application() override {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {

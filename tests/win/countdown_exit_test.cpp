@@ -22,7 +22,6 @@
 
 using app::TForm1;
 using app::Form1;
-using app::SecLeft;
 
 namespace {
 

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     InitCommonControlsEx(&controls);
     ::testing::InitGoogleTest(&argc, argv);
     ui::Application application(IDI_MURVANE);
-    application.setTitle(kApplicationTitle);
+    application.setTitle(help::kApplicationTitle);
     wintest::installErrorRecorder();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshErrorRecord);
     return RUN_ALL_TESTS();

@@ -86,7 +86,7 @@ TEST_F(MainForm, EveryControlIsWhereTheDesignPutsItWithItsTextAndState) {
     SIZE client = form.clientSize();
     EXPECT_EQ(client.cx, wintest::px(492));
     EXPECT_EQ(client.cy, wintest::px(353));
-    EXPECT_EQ(wintest::windowText(form.handle()).rfind(kApplicationTitle, 0), 0u);
+    EXPECT_EQ(wintest::windowText(form.handle()).rfind(help::kApplicationTitle, 0), 0u);
 
     for (const ControlRow& row : kControls) {
         SCOPED_TRACE(row.name);

@@ -298,7 +298,7 @@ TEST_F(Rotation, AFailingStartStillStartsTheTimer) {
 TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
     // The program's application object: errors become boxes through the services.
     ui::Application app;
-    app.setTitle(kApplicationTitle);
+    app.setTitle(help::kApplicationTitle);
     makePictures({"0.bmp", "a.bmp", "b.jpe", "c.JPE", "d.bmp"});
     writeFile(pics.path() + "a.bmp", "not a bitmap");
     start({{"changetime", "1"}, {"min", "1"}, {"Selected", "0"}});

@@ -19,7 +19,6 @@
 #include <set>
 
 using app::TForm1;
-using app::ExePath;
 
 namespace {
 
@@ -51,7 +50,7 @@ public:
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        app_.setTitle(kApplicationTitle);
+        app_.setTitle(help::kApplicationTitle);
     }
     void TearDown() override {
         form_.reset();
@@ -167,7 +166,7 @@ TEST_F(Startup, AStoredNumberThatIsNoIntegerAbandonsTheRoutine) {
         SCOPED_TRACE(c.ini);
         services_.boxes.clear();
         ui::Application app;  // a fresh show-at-start switch
-        app.setTitle(kApplicationTitle);
+        app.setTitle(help::kApplicationTitle);
         TForm1& f = start(std::string(c.ini));
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_EQ(errors()[0], std::string(c.message) + ".");
@@ -409,7 +408,7 @@ TEST_F(Startup, EveryWayOfClosingSaves) {
         SCOPED_TRACE(way.name);
         DeleteFileW(platform::widen(ini()).c_str());
         ui::Application app;
-        app.setTitle(kApplicationTitle);
+        app.setTitle(help::kApplicationTitle);
         TForm1& f = start();
         app.setMainForm(f);
         f.show();
@@ -626,7 +625,7 @@ TEST(SettingsOnAFullDisk, TheOldFileStaysWholeAndTheCloseIsAbandoned) {
     platform::ScopedServices scoped(services);
     wintest::KeepCurrentDirectory keepDirectory;
     ui::Application app;
-    app.setTitle(kApplicationTitle);
+    app.setTitle(help::kApplicationTitle);
     {
         TForm1 form;
         app.setMainForm(form);

@@ -4,6 +4,7 @@
 
 #include "app/resource.h"
 #include "platform/text.h"
+#include "support/wait.h"
 #include "support/win_test_support.h"
 #include "ui/form.h"
 
@@ -172,9 +173,19 @@ TEST_F(TrayIcon, MenuOpensWhereTheMouseIsAtTheReleaseAndCancelsTheMouseMode) {
     SetCapture(owner.handle());
     ASSERT_EQ(GetCapture(), owner.handle());
 
-    ASSERT_TRUE(SetCursorPos(100, 120));
+    // The pointer is the display's: the system may report the old place for a
+    // while after a move, so each move is repeated until it is reported.
+    const auto putCursor = [](int x, int y) {
+        return support::waitUntil([x, y] {
+            POINT at{};
+            if (GetCursorPos(&at) && at.x == x && at.y == y) return true;
+            SetCursorPos(x, y);
+            return false;
+        });
+    };
+    ASSERT_TRUE(putCursor(100, 120));
     shell(WM_RBUTTONDOWN);
-    ASSERT_TRUE(SetCursorPos(300, 250));
+    ASSERT_TRUE(putCursor(300, 250));
     shell(WM_RBUTTONUP);
 
     ASSERT_EQ(menus.size(), 1u);

@@ -6,12 +6,12 @@
 
 #include <string>
 
+namespace help {
+
 // The application title: the taskbar button, every error message's caption,
 // the subject of the mail links, the start of the main window's caption and
 // the help window's title line.
 constexpr char kApplicationTitle[] = "Murvane  ver 1.1";
-
-namespace help {
 
 constexpr char kAuthorName[] = "Murvane Team";
 constexpr char kAuthorEmail[] = "Author@Murvane.example.com";
