@@ -5,6 +5,7 @@
 #include "pictures/wallpaper.h"
 #include "platform/process.h"
 #include "platform/single_copy.h"
+#include "platform/startup_marks.h"
 #include "ui/application.h"
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include <memory>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    platform::startupMark("wWinMain");
     // First of all, before any DLL is loaded by name: no DLL planted beside the
     // executable or in the current folder gets in.
     platform::loadDllsFromSystemFolderOnly();
@@ -23,15 +25,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // answer within a second (hung, or still starting) is not waited for.
     const platform::FolderCopy copy(platform::exePath());
     if (!copy.first() && copy.wakeFirstCopy(std::chrono::seconds(1))) return 0;
+    platform::startupMark("one copy checked");
     // The shell opens links through COM, which wants this thread in an
     // apartment: it joins one the first time it needs it, after the window shows.
     const platform::ComOnDemand com;
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    platform::startupMark("common controls");
 
     ui::Application application(IDI_MURVANE);
     application.setTitle(help::kApplicationTitle);
+    platform::startupMark("application window");
     // As "Восстановить" in the tray menu: shown even when hidden, and in front.
     application.setWakeMessage(copy.wakeMessage(), platform::kWakeAnswer, [] { app::Form1->N_ShowClick(app::Form1); });
     int exitCode = 1;

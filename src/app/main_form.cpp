@@ -7,6 +7,7 @@
 #include "pictures/core/picture_files.h"
 #include "pictures/preview.h"
 #include "platform/services.h"
+#include "platform/startup_marks.h"
 #include "settings/ini_file.h"
 
 namespace app {
@@ -48,7 +49,9 @@ TForm1::TForm1(bool windowFirst) {
     args.color = ui::colors::btnFace;
     args.keyPreview = true;
     create(args);
+    platform::startupMark("main window");
     createControls();
+    platform::startupMark("controls");
     framePreview();
     bindEvents();
     // The tray icon's window exists before the start-up routine runs, which
@@ -69,6 +72,7 @@ TForm1::TForm1(bool windowFirst) {
         ui::runEvent([this] { FormDisplayChange(this); });
     }
     ui::runEvent([this] { FormCreate(this); });
+    platform::startupMark("FormCreate");
     // Started after FormCreate, so that the box of an error at start does not tick it.
     if (windowFirst) afterFirstPaint_.setEnabled(true);
 }

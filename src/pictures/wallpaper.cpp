@@ -66,14 +66,16 @@ void convertInto(platform::ReplacingFile& file, const std::string& source, bool 
 }
 
 // The branch of the formats the system decodes: the picture written band by
-// band into the temporary file.
+// band into the temporary file, with the wait cursor as for a JPEG.
 void convertSystemPictureInto(platform::ReplacingFile& file, const std::string& source) {
+    ui::BusyWork busy;
     WicPicture picture(source);
     if (bgraBitmapFileSize(picture.width(), picture.height()) >
         services().freeDiskSpace(platform::exeFolder(file.target())))
         throw std::runtime_error("Stream write error");
     BitmapSink sink(file);
-    bgraToBmp(picture.width(), picture.height(), picture, services().desktopColour(), sink);
+    bgraToBmp(picture.width(), picture.height(), picture, services().desktopColour(), sink,
+              [&busy] { busy.tick(); });
     sink.finish();
 }
 

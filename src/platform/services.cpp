@@ -19,8 +19,10 @@ HKEY rootKey(RegRoot root) {
     return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
+// Never destroyed: a lookup thread left running (the network paths of the
+// drive box) may still call it while the program's statics are torn down.
 RealServices& realServices() {
-    static RealServices real;
+    static RealServices& real = *new RealServices;
     return real;
 }
 
@@ -369,8 +371,9 @@ std::string RealServices::volumeLabel(const std::string& root) {
 std::string RealServices::networkPath(const std::string& drive) {
     using WNetGetConnectionFn = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
     // mpr.dll is loaded on demand, from the system folder only: most runs never
-    // look at a network drive. It stays loaded until the program ends.
-    static const Module mpr = loadSystemLibrary(L"mpr.dll");
+    // look at a network drive. It is never unloaded, not even as the program
+    // ends: the drive box's lookup thread may be inside it then.
+    static const Module& mpr = *new Module(loadSystemLibrary(L"mpr.dll"));
     const auto fn = moduleFunction<WNetGetConnectionFn>(mpr.get(), "WNetGetConnectionW");
     if (!fn) return {};
     const std::wstring name = widen(drive);

@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "platform/services.h"
+#include "platform/startup_marks.h"
 #include "platform/text.h"
 #include "ui/core/error_text.h"
 
@@ -60,6 +61,7 @@ void Application::setTitle(const std::string& title) {
 
 int Application::run() {
     if (showMainForm_ && mainForm_) mainForm_->show();
+    platform::startupMark("shown");
     int exitCode = 0;
     MSG msg;
     while (!terminated_) {

@@ -428,7 +428,10 @@ void DriveComboBox::lookUpNetworkPaths(const std::vector<char>& letters) {
     auto lookup = std::make_shared<NetworkLookup>();
     networkLookup_ = lookup;
     // The services of this moment: the thread never asks for the process's
-    // services while another may be swapped in.
+    // services while another may be swapped in. The process's own services
+    // are never destroyed, so a lookup still waiting on a server when the
+    // program ends touches nothing torn down; the box it may outlive is
+    // reached only through a message.
     platform::Services& source = services();
     HWND box = handle();
     std::thread([lookup, letters, &source, box] {

@@ -1,6 +1,8 @@
 // The yardstick of the start-up benchmark (scripts/startup-bench.sh): the
 // smallest Win32 program with a window, built with the same flags as
 // murvane.exe. It shows one window and ends on Esc or the close box.
+#include "platform/startup_marks.h"
+
 #include <windows.h>
 
 namespace {
@@ -21,6 +23,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    platform::startupMark("wWinMain");
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = windowProc;
@@ -33,7 +36,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Empty window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 400, 300, nullptr, nullptr, instance, nullptr);
     if (!hwnd) return 1;
+    platform::startupMark("main window");
     ShowWindow(hwnd, show);
+    platform::startupMark("shown");
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <vector>
 
@@ -75,8 +77,14 @@ TEST(BgraToBmp, WritesEveryRowBottomUpBandByBand) {
     const std::uint32_t width = 1001, height = 1500;  // rows of 3003 + 1 padding bytes; several bands
     CountingRows rows(width);
     CoverageSink sink;
-    const pictures::ConvertResult result = pictures::bgraToBmp(width, height, rows, 0, sink);
     const std::size_t stride = 3004;
+    // Progress is told once a band is in the sink: every row read so far is written.
+    std::vector<std::uint32_t> rowsDoneAtProgress;
+    const pictures::ConvertResult result = pictures::bgraToBmp(width, height, rows, 0, sink, [&] {
+        rowsDoneAtProgress.push_back(rows.next);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(sink.times.begin(), sink.times.end(), 1)),
+                  54 + rows.next * stride);
+    });
     EXPECT_EQ(result.fileSize, 54 + stride * height);
     EXPECT_EQ(result.bitsPerPixel, 24);
     ASSERT_EQ(sink.file.size(), result.fileSize);
@@ -84,6 +92,8 @@ TEST(BgraToBmp, WritesEveryRowBottomUpBandByBand) {
     EXPECT_GT(rows.reads.size(), 1u);
     for (std::uint32_t n : rows.reads) EXPECT_LE(n * stride, std::size_t{2} << 20);
     EXPECT_EQ(rows.next, height);
+    ASSERT_EQ(rowsDoneAtProgress.size(), rows.reads.size()) << "once a band";
+    EXPECT_EQ(rowsDoneAtProgress.back(), height);
     // Headers: 24-bit, bottom-up, the image size given.
     EXPECT_EQ(sink.file[0], 'B');
     EXPECT_EQ(sink.file[28], 24);

@@ -30,7 +30,7 @@ std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height) {
 }
 
 ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& rows, std::uint32_t background,
-                        RandomAccessSink& sink) {
+                        RandomAccessSink& sink, const std::function<void()>& onProgress) {
     const std::uint64_t fileSize = bgraBitmapFileSize(width, height);
     const auto stride = static_cast<std::size_t>(detail::dibStride(width, 24));
     std::uint8_t head[kHeadersSize] = {};
@@ -54,6 +54,7 @@ ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& row
             composeOver(bgra.data() + std::size_t{j} * width * 4, band.data() + std::size_t{count - 1 - j} * stride,
                         width, background);
         sink.writeAt(kHeadersSize + std::uint64_t{height - top - count} * stride, band.data(), count * stride);
+        if (onProgress) onProgress();
     }
     ConvertResult result;
     result.width = width;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "fit.h"
@@ -35,10 +36,11 @@ std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height);
 constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 28;
 
 // Writes the 24-bit bitmap file of the picture to sink: the headers first, then
-// the pixel rows read in bands of about 2 MiB, each written as it is read.
-// Throws what bgraBitmapFileSize(), the rows or the sink throw.
+// the pixel rows read in bands of about 2 MiB, each written as it is read;
+// onProgress, when given, is called after each band. Throws what
+// bgraBitmapFileSize(), the rows, the sink or onProgress throw.
 ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& rows, std::uint32_t background,
-                        RandomAccessSink& sink);
+                        RandomAccessSink& sink, const std::function<void()>& onProgress = nullptr);
 
 // The preview of a width x height picture from its rows already scaled to the
 // DIB's size (dibWidth x dibHeight, top-down BGRA): a bottom-up 24-bit DIB.

@@ -2,6 +2,7 @@
 
 #include "bmp_layout.h"
 #include "exif.h"
+#include "header_size.h"
 #include "jpeg_convert.h"
 #include "picture_files.h"
 #include "rotation.h"
@@ -26,6 +27,11 @@ Orientation pictureOrientation(const std::string& path, const std::uint8_t* head
         const long width = static_cast<std::int32_t>(get32(head + 18));
         const long height = std::labs(static_cast<std::int32_t>(get32(head + 22)));  // negative: rows top-down
         return width > 0 && height > 0 ? orientationOf(width, height) : Orientation::Unknown;
+    }
+    if (previewKind(path) == PictureKind::System) {
+        const std::optional<HeaderSize> stored = systemPictureSize(head, size);
+        if (!stored) return Orientation::Unknown;
+        return stored->height > stored->width ? Orientation::Portrait : Orientation::Landscape;
     }
     try {
         const JpegInfo info = readJpegInfo(head, size);

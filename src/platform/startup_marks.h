@@ -1,0 +1,15 @@
+// Timing marks of the start, read by scripts/startup-bench.sh --marks. Built with
+// -DMURVANE_STARTUP_MARKS=ON, each mark tells a debugger (Wine's +debugstr
+// channel) how many milliseconds after the process was created the start
+// reached that step; in every other build a mark is nothing at all.
+#pragma once
+
+namespace platform {
+
+#ifdef MURVANE_STARTUP_MARKS
+void startupMark(const char* step);
+#else
+inline void startupMark(const char*) {}
+#endif
+
+}  // namespace platform
