@@ -10,12 +10,11 @@
 # then closes it with Esc. One round is run first and not counted (a warm
 # Wine). Prints every time, the medians, the ratio of the medians and the sizes.
 #
-# With --marks, where the time goes: both exes are built with timing marks
-# (-DMURVANE_STARTUP_MARKS=ON, in build/mingw-marks) and started [runs] times
-# each; for every mark the script prints the median of the milliseconds since
-# the process was created, and the step from the mark before. The marks are
-# read from Wine's +debugstr channel; a start that does not reach its window
-# within five seconds is left out.
+# With --marks, also where the time goes: both exes are built with timing
+# marks (-DMURVANE_STARTUP_MARKS=ON, in build/mingw-marks) and started as above
+# with Wine's +debugstr channel on; for every mark the script prints the median
+# of the milliseconds since the process was created, and the step from the
+# mark before. Starts whose marks do not reach "shown" are left out.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
@@ -25,21 +24,18 @@ if [ "${1:-}" = "--marks" ]; then marks=1; shift; fi
 runs=${1:-$([ -n "$marks" ] && echo 9 || echo 10)}
 
 bash scripts/setup.sh >/dev/null
+build=$here/build/mingw
+configure=()
 if [ -n "$marks" ]; then
   build=$here/build/mingw-marks
-  cmake --preset mingw -B "$build" -DMURVANE_STARTUP_MARKS=ON >/dev/null
-  cmake --build "$build" -j "${MURVANE_JOBS:-2}" --target murvane empty_window >/dev/null
-else
-  build=$here/build/mingw
-  cmake --preset mingw >/dev/null
-  cmake --build "$build" -j "${MURVANE_JOBS:-2}" --target murvane empty_window launch_probe >/dev/null
+  configure=(-B "$build" -DMURVANE_STARTUP_MARKS=ON)
 fi
+cmake --preset mingw "${configure[@]}" >/dev/null
+cmake --build "$build" -j "${MURVANE_JOBS:-2}" --target murvane empty_window launch_probe >/dev/null
 
 prefix=$build/startup-bench-wineprefix
 xvfb_pid=
-keeper=
 cleanup() {
-  [ -n "$keeper" ] && kill "$keeper" 2>/dev/null || true
   WINEPREFIX=$prefix timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
@@ -52,58 +48,41 @@ rm -rf "$folder"
 mkdir -p "$folder"
 cp "$build/murvane.exe" "$build/empty_window.exe" "$folder/"
 
+probe() {
+  scripts/wine-run.sh --prefix "$prefix" "$build/launch_probe.exe" time "$1" \
+    "Murvane  ver 1.1" 'C:\startup-bench\murvane.exe' "Empty window" 'C:\startup-bench\empty_window.exe'
+}
+probe 1 >/dev/null 2>&1
+echo "startup-bench: $runs starts of each, window shown after (ms):"
 if [ -z "$marks" ]; then
-  probe() {
-    scripts/wine-run.sh --prefix "$prefix" "$build/launch_probe.exe" time "$1" \
-      "Murvane  ver 1.1" 'C:\startup-bench\murvane.exe' "Empty window" 'C:\startup-bench\empty_window.exe' 2>/dev/null
-  }
-  probe 1 >/dev/null
-  echo "startup-bench: $runs starts of each, window shown after (ms):"
-  probe "$runs"
+  probe "$runs" 2>/dev/null
   echo "startup-bench: murvane.exe $(stat -c %s "$build/murvane.exe") bytes, empty_window.exe $(stat -c %s "$build/empty_window.exe") bytes"
   exit 0
 fi
 
-export WINEPREFIX=$prefix WINEDLLOVERRIDES="mscoree,mshtml="
-# A program kept running holds the desktop and the Wine server, as the
-# prober does, so no start pays for bringing them up.
-sleep 3600 | WINEDEBUG=-all wine cmd /c pause >/dev/null 2>&1 &
-keeper=$!
-sleep 2
-
-marks() {  # exe -> one line per run: "<ms> <step>|<ms> <step>|..."
-  local exe=$1 i pid log
-  log=$(mktemp)
-  for i in $(seq "$runs"); do
-    (cd "$folder" && WINEDEBUG=+debugstr exec wine "$exe") >"$log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do
-      grep -q '"startup-mark [0-9.]* shown"' "$log" && break
-      sleep 0.05
-    done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    sed -n 's/.*"startup-mark \([0-9.]*\) \(.*\)"$/\1 \2/p' "$log" | paste -sd'|' -
-  done
-  rm -f "$log"
-}
-report() {  # title, lines of marks
-  python3 -c '
-import statistics, sys
-title, lines = sys.argv[1], [l for l in sys.argv[2].splitlines() if "shown" in l]
-print(f"{title}: {len(lines)} starts, median ms since the process was created")
-steps = []
-for line in lines:
-    for i, mark in enumerate(line.split("|")):
-        ms, step = mark.split(" ", 1)
-        if i == len(steps): steps.append((step, []))
-        steps[i][1].append(float(ms))
-before = 0.0
-for step, values in steps:
-    m = statistics.median(values)
-    print(f"  {step:<22} {m:7.1f}   +{m - before:6.1f}")
-    before = m
-' "$1" "$2"
-}
-report "murvane.exe" "$(marks murvane.exe)"
-report "empty_window.exe" "$(marks empty_window.exe)"
+# The marks of every start come on Wine's debug channel, in the order the
+# starts were made; a start's marks begin with "wWinMain".
+log=$(mktemp)
+WINEDEBUG=+debugstr probe "$runs" 2>"$log"
+python3 - "$log" <<'PY'
+import re, statistics, sys
+starts = {}
+for line in open(sys.argv[1], errors="replace"):
+    m = re.search(r'"startup-mark (\S+) ([0-9.]+) (.*)"$', line.rstrip())
+    if not m:
+        continue
+    exe, ms, step = m.group(1), float(m.group(2)), m.group(3)
+    if step == "wWinMain":
+        starts.setdefault(exe, []).append([])
+    if starts.get(exe):
+        starts[exe][-1].append((step, ms))
+for exe in ("murvane.exe", "empty_window.exe"):
+    whole = [marks for marks in starts.get(exe, []) if marks and marks[-1][0] == "shown"]
+    print(f"{exe}: {len(whole)} starts; median ms since the process was created, and the step")
+    before = 0.0
+    for i, (step, _) in enumerate(whole[0] if whole else []):
+        median = statistics.median(marks[i][1] for marks in whole)
+        print(f"  {step:<20} {median:7.1f}  +{median - before:6.1f}")
+        before = median
+PY
+rm -f "$log"

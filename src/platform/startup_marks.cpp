@@ -14,9 +14,14 @@ void startupMark(const char* step) {
     GetSystemTimePreciseAsFileTime(&now);
     const ULARGE_INTEGER from{{created.dwLowDateTime, created.dwHighDateTime}};
     const ULARGE_INTEGER to{{now.dwLowDateTime, now.dwHighDateTime}};
-    char line[200];
-    std::snprintf(line, sizeof line, "startup-mark %.2f %s", static_cast<double>(to.QuadPart - from.QuadPart) / 10000.0,
-                  step);
+    char exe[MAX_PATH] = "";
+    const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    const char* name = exe;
+    for (DWORD i = 0; i < n; ++i)
+        if (exe[i] == '\\' || exe[i] == '/') name = exe + i + 1;
+    char line[400];
+    std::snprintf(line, sizeof line, "startup-mark %s %.2f %s", name,
+                  static_cast<double>(to.QuadPart - from.QuadPart) / 10000.0, step);
     OutputDebugStringA(line);
 }
 

@@ -74,7 +74,7 @@ void App::start() {
     std::wstring cmd = L"\"" + widen(exePath()) + L"\"";
     if (!CreateProcessW(widen(exePath()).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         widen(folder_).c_str(), &si, &pi_)) {
-        throw std::runtime_error("cannot start " + exePath());
+        throw std::runtime_error("cannot start " + exePath() + " (error " + std::to_string(GetLastError()) + ")");
     }
     WaitForInputIdle(pi_.hProcess, 10000);
 }
