@@ -72,9 +72,19 @@ void App::start() {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     std::wstring cmd = L"\"" + widen(exePath()) + L"\"";
-    if (!CreateProcessW(widen(exePath()).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        widen(folder_).c_str(), &si, &pi_)) {
-        throw std::runtime_error("cannot start " + exePath() + " (error " + std::to_string(GetLastError()) + ")");
+    auto create = [&] {
+        return CreateProcessW(widen(exePath()).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              widen(folder_).c_str(), &si, &pi_) != FALSE;
+    };
+    // Wine on a busy machine now and then fails a process creation before
+    // the program's first instruction; a second try tells that apart from an
+    // exe that cannot start.
+    if (!create()) {
+        const DWORD first = GetLastError();
+        if (!create()) {
+            throw std::runtime_error("cannot start " + exePath() + " (error " + std::to_string(first) + ", then " +
+                                     std::to_string(GetLastError()) + ")");
+        }
     }
     WaitForInputIdle(pi_.hProcess, 10000);
 }
