@@ -4,6 +4,8 @@
 
 #include "pictures_test_files.h"
 #include "platform/process.h"
+#include "support/system_picture_files.h"
+#include "ui/busy.h"
 #include "support/win_failing_files.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +421,29 @@ TEST_F(PicturesWallpaper, ALongConversionShowsTheWaitCursorAndKeepsTheWindowsDra
     EXPECT_EQ(apply(source), "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION));
     EXPECT_EQ(GetCursor(), arrow);
     EXPECT_EQ(readFile(bitmap), quick);
+
+    // A picture the system decodes waits the same way, told after each band.
+    const std::string png = pics.file("picture.png");
+    support::PngFile file;
+    file.width = 300;
+    file.height = 2000;
+    file.rows.assign(std::size_t{300} * 2000 * 3, 0x5A);
+    const support::Bytes bytes = support::makePng(file);
+    writeFile(png, std::string(bytes.begin(), bytes.end()));
+    services.tickStep = 0;
+    window.invalidate();
+    EXPECT_EQ(apply(png), "");
+    EXPECT_EQ(PaintedWindow::paints, 0);
+    const std::string quickPng = readFile(bitmap);
+    // The clock moves the whole quiet time at every look: the wait cursor
+    // shows at the first band's tick.
+    services.tickStep = ui::BusyWork::kQuietMilliseconds;
+    window.invalidate();
+    EXPECT_EQ(apply(png), "");
+    EXPECT_GE(PaintedWindow::paints, 1);
+    EXPECT_EQ(PaintedWindow::paintsUnderWaitCursor, PaintedWindow::paints);
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_EQ(readFile(bitmap), quickPng);
 }
 
 TEST_F(PicturesWallpaper, RegistryRefusalIsReportedAfterTheDesktopChanged) {
