@@ -12,9 +12,11 @@
 
 #include <jerror.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -392,37 +394,8 @@ struct PaintedWindow {
 };
 
 TEST_F(PicturesWallpaper, ALongConversionShowsTheWaitCursorAndKeepsTheWindowsDrawn) {
-    const std::string source = pics.file("picture.jpg");
-    writeFile(source, makeJpeg(640, 480));
-    PaintedWindow window;
-    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
-    SetCursor(arrow);
-
-    // A conversion that comes and goes at once: nothing is drawn meanwhile.
-    window.invalidate();
-    EXPECT_EQ(apply(source), "");
-    EXPECT_EQ(PaintedWindow::paints, 0);
-    const std::string quick = readFile(bitmap);
-
-    // The clock moves 100 ms at every look: the window is drawn under the
-    // wait cursor while the picture is converted, and the result is the same.
-    services.tickStep = 100;
-    window.invalidate();
-    EXPECT_EQ(apply(source), "");
-    EXPECT_GE(PaintedWindow::paints, 1);
-    EXPECT_EQ(PaintedWindow::paintsUnderWaitCursor, PaintedWindow::paints);
-    EXPECT_EQ(GetCursor(), arrow);
-    EXPECT_EQ(readFile(bitmap), quick);
-    EXPECT_EQ(services.wallpapers.size(), 2u);
-
-    // A picture refused while the window waits: the same message, the cursor back.
-    writeFile(source, support::makeJpegWithScans(64, 48, 5000));
-    window.invalidate();
-    EXPECT_EQ(apply(source), "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION));
-    EXPECT_EQ(GetCursor(), arrow);
-    EXPECT_EQ(readFile(bitmap), quick);
-
-    // A picture the system decodes waits the same way, told after each band.
+    const std::string jpeg = pics.file("picture.jpg");
+    writeFile(jpeg, makeJpeg(640, 480));
     const std::string png = pics.file("picture.png");
     support::PngFile file;
     file.width = 300;
@@ -430,20 +403,44 @@ TEST_F(PicturesWallpaper, ALongConversionShowsTheWaitCursorAndKeepsTheWindowsDra
     file.rows.assign(std::size_t{300} * 2000 * 3, 0x5A);
     const support::Bytes bytes = support::makePng(file);
     writeFile(png, std::string(bytes.begin(), bytes.end()));
-    services.tickStep = 0;
+    PaintedWindow window;
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+
+    // How far the clock moves at every look: JPEG's decoder reports progress
+    // often; the system's codecs once a band, so there the whole quiet time
+    // passes between looks and the cursor shows at the first band.
+    const std::pair<std::string, std::uint64_t> cases[] = {{jpeg, 100}, {png, ui::BusyWork::kQuietMilliseconds}};
+    for (const auto& [source, step] : cases) {
+        SCOPED_TRACE(source);
+        // A conversion that comes and goes at once: nothing is drawn meanwhile.
+        services.tickStep = 0;
+        window.invalidate();
+        EXPECT_EQ(apply(source), "");
+        EXPECT_EQ(PaintedWindow::paints, 0);
+        const std::string quick = readFile(bitmap);
+
+        // A slow one: the window is drawn under the wait cursor while the
+        // picture is converted, and the result is the same.
+        const std::size_t wallpapersBefore = services.wallpapers.size();
+        services.tickStep = step;
+        window.invalidate();
+        EXPECT_EQ(apply(source), "");
+        EXPECT_GE(PaintedWindow::paints, 1);
+        EXPECT_EQ(PaintedWindow::paintsUnderWaitCursor, PaintedWindow::paints);
+        EXPECT_EQ(GetCursor(), arrow);
+        EXPECT_EQ(readFile(bitmap), quick);
+        EXPECT_EQ(services.wallpapers.size(), wallpapersBefore + 1);
+    }
+
+    // A picture refused while the window waits: the same message, the cursor back.
+    const std::string before = readFile(bitmap);
+    services.tickStep = 100;
+    writeFile(jpeg, support::makeJpegWithScans(64, 48, 5000));
     window.invalidate();
-    EXPECT_EQ(apply(png), "");
-    EXPECT_EQ(PaintedWindow::paints, 0);
-    const std::string quickPng = readFile(bitmap);
-    // The clock moves the whole quiet time at every look: the wait cursor
-    // shows at the first band's tick.
-    services.tickStep = ui::BusyWork::kQuietMilliseconds;
-    window.invalidate();
-    EXPECT_EQ(apply(png), "");
-    EXPECT_GE(PaintedWindow::paints, 1);
-    EXPECT_EQ(PaintedWindow::paintsUnderWaitCursor, PaintedWindow::paints);
+    EXPECT_EQ(apply(jpeg), "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION));
     EXPECT_EQ(GetCursor(), arrow);
-    EXPECT_EQ(readFile(bitmap), quickPng);
+    EXPECT_EQ(readFile(bitmap), before);
 }
 
 TEST_F(PicturesWallpaper, RegistryRefusalIsReportedAfterTheDesktopChanged) {
