@@ -8,8 +8,10 @@
 #   ui                                   rank 1 (the window toolkit)
 #   platform                             rank 0
 #
-# and that a file in a core/ folder includes only core/ headers and no Windows
-# header, so that every core builds natively. Prints each offending include
+# that a file in a core/ folder includes only core/ headers and no Windows
+# header, so that every core builds natively, and that no unit (a header with
+# its .cpp) reaches itself again through the includes of the units it includes,
+# as a circle inside one floor would. Prints each offending include or circle
 # and fails if there is one.
 set -uo pipefail
 # An argument names another tree to check (the tests plant faults in a copy).
@@ -34,6 +36,8 @@ quoted='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 angled='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>'
 
 faults=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
 fault() {
   echo "$1:$2: $3" >&2
   faults=$((faults + 1))
@@ -59,9 +63,16 @@ while IFS=: read -r file line text; do
   [[ $rel == */core/* ]] && in_core=1
   if [[ $text =~ $quoted ]]; then
     header=${BASH_REMATCH[1]}
+    # The units this unit uses: the header's name without .h, for a header
+    # beside the file in the file's own folder.
+    unit=${rel%.*}
     if [[ $header != */* ]]; then
+      used=$(dirname "$rel")/${header%.h}
+      [ "$used" != "$unit" ] && echo "$unit $used" >>"$edges"
       continue  # beside the file itself: the same folder
     fi
+    used=${header%.h}
+    [ "$used" != "$unit" ] && echo "$unit $used" >>"$edges"
     top=${header%%/*}
     rank_of "$top"
     theirs=$rank
@@ -81,8 +92,69 @@ while IFS=: read -r file line text; do
 done < <(find src -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
   xargs -0 grep -Hn '^[[:space:]]*#[[:space:]]*include' /dev/null)
 
+# Circles: every group of units that reach one another through their includes
+# (a strongly connected part of the graph of units). Those below were there
+# before this check and are reported without failing; any other fails.
+known_circles=(
+  "pictures/core/jpeg_convert pictures/core/jpeg_decoder pictures/core/turned_rows"
+  "platform/process platform/services"
+)
+while IFS= read -r members; do
+  known=0
+  for k in "${known_circles[@]}"; do [ "$k" = "$members" ] && known=1; done
+  first=${members%% *}
+  if [ "$known" -eq 1 ]; then
+    echo "layers: note: a known circle of includes inside ${first%%/*}: $members" >&2
+  else
+    fault "src/$first" 0 "a circle of includes inside ${first%%/*}: $members"
+  fi
+done < <(python3 - "$edges" <<'PY'
+import sys
+from collections import defaultdict
+graph = defaultdict(set)
+for line in open(sys.argv[1]):
+    a, b = line.split()
+    graph[a].add(b)
+# Tarjan's strongly connected components, without recursion.
+index, low, on, stack, groups, counter = {}, {}, set(), [], [], [0]
+for root in sorted(graph):
+    if root in index:
+        continue
+    work = [(root, iter(sorted(graph[root])))]
+    index[root] = low[root] = counter[0]; counter[0] += 1
+    stack.append(root); on.add(root)
+    while work:
+        node, children = work[-1]
+        advanced = False
+        for child in children:
+            if child not in index:
+                index[child] = low[child] = counter[0]; counter[0] += 1
+                stack.append(child); on.add(child)
+                work.append((child, iter(sorted(graph[child]))))
+                advanced = True
+                break
+            if child in on:
+                low[node] = min(low[node], index[child])
+        if advanced:
+            continue
+        work.pop()
+        if work:
+            low[work[-1][0]] = min(low[work[-1][0]], low[node])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop(); on.discard(member); group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                groups.append(" ".join(sorted(group)))
+for group in sorted(groups):
+    print(group)
+PY
+)
+
 if [ "$faults" -gt 0 ]; then
-  echo "layers: $faults include(s) against the layer order" >&2
+  echo "layers: $faults include(s) against the layer order or in a circle" >&2
   exit 1
 fi
-echo "layers: every include follows the layer order"
+echo "layers: every include follows the layer order, and no new circle of includes"

@@ -5,7 +5,8 @@
 # and starts a private Xvfb when there is no DISPLAY.
 # Four kinds of prefix, from MURVANE_PREFIX_KIND or else the prefix folder's name
 # (ending in "-western", "-plain" or "-hidpi"):
-#   russian  dressed as a Russian Windows: the Cyrillic "MS Sans Serif" (the default);
+#   russian  dressed as a Russian Windows: the Cyrillic "MS Sans Serif", keyboard
+#            cues as a Windows has them by default (the default kind);
 #   western  a Western system: LANG=C.UTF-8 (ANSI code page 1252), no Cyrillic font added;
 #   plain    a Western system as wineboot makes it: LANG=C.UTF-8 and no font of ours;
 #   hidpi    as russian, at 144 dots per inch (150 % scaling), or at
@@ -80,11 +81,23 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
       boot_step reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /f || exit 1
       if [ "$kind" != plain ]; then
         # Wine's own TrueType fonts, as a Windows has its own, and a serif face
-        # for Times New Roman.
+        # for Times New Roman. Not Wine's "Tahoma Bold" (tahomabd.ttf): its
+        # outlines are the regular ones (only a few small bitmap sizes are
+        # bold), so from 16 pixels on bold Tahoma would look regular where a
+        # Windows draws it bold; without it Wine makes bold Tahoma from the
+        # regular face, as heavy as a real one.
         mkdir -p "$prefix/drive_c/windows/Fonts"
-        cp -n /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+        for font in /usr/share/wine/fonts/*.ttf; do
+          [ "${font##*/}" = tahomabd.ttf ] || cp -n "$font" "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+        done
         boot_step reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
           /v "Times New Roman" /d "DejaVu Serif" /f || exit 1
+      fi
+      if [ "$kind" != plain ]; then
+        # Keyboard cues (the underlined access keys) shown only once Alt is
+        # pressed, as a Windows is set by default; Wine shows them always.
+        boot_step reg add 'HKCU\Control Panel\Desktop' /v UserPreferencesMask /t REG_BINARY \
+          /d 1000028012000000 /f || exit 1
       fi
       if [ "$kind" = western ]; then
         # A Western Windows: "MS Sans Serif" is the bitmap font of code page 1252
@@ -109,6 +122,9 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
     fi
   ) 9>"$prefix.lock" || exit 1
 fi
+
+# A prefix made before the rule above still has Wine's bold Tahoma: taken out.
+rm -f "$prefix/drive_c/windows/Fonts/tahomabd.ttf"
 
 if [ -n "$own_debug" ]; then exec "$WINE" "$@"; fi
 # Wine's own lines ("NNNN:err:...") go to a log of their own; everything else

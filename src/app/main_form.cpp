@@ -91,8 +91,8 @@ void TForm1::createControls() {
     Bevel2.create(*this, at(8, 185, 208, 160).id(IDC_BEVEL2));
     Bevel3.create(*this, at(224, 185, 261, 160).id(IDC_BEVEL3));
     Bevel1.create(*this, at(282, 8, 203, 152).id(IDC_BEVEL1));
+    // Named by the picture it shows; until then the placeholder says "Просмотр".
     Image1.create(*this, at(283, 9, 200, 150).id(IDC_IMAGE1));
-    Image1.setAccessibleName("Просмотр");
     Image1.setAutoSize(true);
     Image1.setCenter(true);
     Image1.setStretch(false);
@@ -139,6 +139,20 @@ void TForm1::createControls() {
     linkFont.underline = true;
     SText_Post.create(*this, at(52, 166, 82, 14).caption(help::kAuthorName).withFont(linkFont).id(IDC_STEXT_POST));
     CB_Random.create(*this, at(20, 268, 168, 20).caption("Случайная картинка").id(IDC_CB_RANDOM));
+
+    // A screen reader names a spin field by its check box and unit, not by the
+    // text before it; the lists by their hints (ui::Wnd::accessibleName).
+    RxSpin_Min.setAccessibleName("Менять каждые … минут");
+    RxSpin_Sec.setAccessibleName("Выход через … секунд");
+    // Alt and a letter of the caption work the panels and the link from the keyboard.
+    Pan_Chang.setAccessKey("Р");
+    Pan_Save.setAccessKey("С");
+    Pan_Help.setAccessKey("П");
+    Pan_Aply.setAccessKey("м");
+    Pan_Hide.setAccessKey("к");
+    Pan_Cancel.setAccessKey("О");
+    Pan_Close.setAccessKey("З");
+    SText_Post.setAccessKey("M");
 
     // Timer1 and Timer2: off, 1000 ms (their defaults).
     N_Show.caption = "Восстановить";

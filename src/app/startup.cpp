@@ -114,8 +114,10 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
     Pan_SaveClick(this);
 }
 
+// Esc closes; Enter in the file list puts the selected picture on the desktop.
 void TForm1::FormKeyDown(ui::Component*, WORD key) {
     if (key == VK_ESCAPE) close();
+    if (key == VK_RETURN && FLBox.focused()) Pan_ChangClick(this);
 }
 
 void TForm1::Pan_AplyClick(ui::Component*) {

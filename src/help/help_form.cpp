@@ -156,6 +156,12 @@ void TForm2::createControls() {
     SText_Post.create(*this, at(80, 51, 200, 16).caption(kAuthorName).withFont(linkFont()).color(ui::colors::teal));
     SText_Site.create(*this, at(80, 32, 200, 16).withFont(linkFont()).color(ui::colors::teal));
 
+    // A screen reader names the texts by what they are, not by the label before them.
+    Memo1.setAccessibleName("Текст справки");
+    Memo2.setAccessibleName("Город и дата выпуска");
+    SText_Site.setAccessKey("w");
+    SText_Post.setAccessKey("M");
+
     setTabOrder({&Memo1});
     layOutTexts();
 }

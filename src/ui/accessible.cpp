@@ -2,7 +2,7 @@
 
 #include "platform/process.h"
 #include "platform/text.h"
-#include "ui/wnd.h"
+#include "ui/bound_window.h"
 
 #include <oleacc.h>
 
@@ -91,15 +91,16 @@ public:
 
     // --- IAccessible: what the control says of itself ---
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        return controlText(child, name, &IAccessible::get_accName, &Wnd::accessibleName);
+        return controlText(child, name, &IAccessible::get_accName, &AccessibleControl::accessibleName);
     }
 
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!isSelf(child)) return standard_->get_accRole(child, role);
         if (!role) return E_POINTER;
         VariantInit(role);
-        const Wnd* control = live();
+        const AccessibleControl* control = live();
         if (!control) return CO_E_OBJNOTCONNECTED;
+        if (control->accessibleRole() == 0) return standard_->get_accRole(child, role);
         role->vt = VT_I4;
         role->lVal = control->accessibleRole();
         return S_OK;
@@ -110,11 +111,12 @@ public:
         if (!state) return E_POINTER;
         const HRESULT result = standard_->get_accState(child, state);
         if (FAILED(result)) return result;
-        const Wnd* control = live();
+        const AccessibleControl* control = live();
         if (!control) return CO_E_OBJNOTCONNECTED;
         LONG bits = state->vt == VT_I4 ? state->lVal : 0;
-        bits &= ~STATE_SYSTEM_UNAVAILABLE;
-        if (!control->enabled()) bits |= STATE_SYSTEM_UNAVAILABLE;
+        bits &= ~(STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_FOCUSABLE);
+        if (!IsWindowEnabled(hwnd_)) bits |= STATE_SYSTEM_UNAVAILABLE;
+        if (control->accessibleFocusable()) bits |= STATE_SYSTEM_FOCUSABLE;
         bits |= control->accessibleState();
         VariantClear(state);
         state->vt = VT_I4;
@@ -123,16 +125,17 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        return controlText(child, action, &IAccessible::get_accDefaultAction, &Wnd::accessibleAction);
+        return controlText(child, action, &IAccessible::get_accDefaultAction, &AccessibleControl::accessibleAction);
     }
 
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (!isSelf(child)) return standard_->accDoDefaultAction(child);
         return guarded([&] {
-            const Wnd* control = live();
+            const AccessibleControl* control = live();
             if (!control) return CO_E_OBJNOTCONNECTED;
-            if (control->accessibleAction().empty()) return DISP_E_MEMBERNOTFOUND;
-            if (!control->enabled()) return E_FAIL;  // as for the mouse: a disabled control does nothing
+            if (control->accessibleAction().empty())
+                return control->accessibleRole() == 0 ? standard_->accDoDefaultAction(child) : DISP_E_MEMBERNOTFOUND;
+            if (!IsWindowEnabled(hwnd_)) return E_FAIL;  // as for the mouse: a disabled control does nothing
             return PostMessageW(hwnd_, accessibleActionMessage(), 0, 0) ? S_OK : E_FAIL;
         });
     }
@@ -156,7 +159,7 @@ public:
         return standard_->get_accHelpTopic(file, child, topic);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
-        return standard_->get_accKeyboardShortcut(child, text);
+        return controlText(child, text, &IAccessible::get_accKeyboardShortcut, &AccessibleControl::accessibleShortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return standard_->get_accFocus(child); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
@@ -178,20 +181,26 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    // A text the control gives of itself; of a child, the system's.
+    // A text the control gives of itself; of a child, the system's, and so of a
+    // control of the system's role that gives none.
     HRESULT controlText(VARIANT child, BSTR* out, HRESULT (STDMETHODCALLTYPE IAccessible::*system)(VARIANT, BSTR*),
-                        std::string (Wnd::*own)() const) {
+                        std::string (AccessibleControl::*own)() const) {
         if (!isSelf(child)) return (standard_->*system)(child, out);
         if (!out) return E_POINTER;
         *out = nullptr;
         return guarded([&] {
-            const Wnd* control = live();
-            return control ? giveText((control->*own)(), out) : CO_E_OBJNOTCONNECTED;
+            const AccessibleControl* control = live();
+            if (!control) return CO_E_OBJNOTCONNECTED;
+            std::string text = (control->*own)();
+            if (text.empty() && control->accessibleRole() == 0) return (standard_->*system)(child, out);
+            return giveText(text, out);
         });
     }
 
     // The control, while its window lives.
-    const Wnd* live() const { return IsWindow(hwnd_) ? Wnd::fromHandle(hwnd_) : nullptr; }
+    const AccessibleControl* live() const {
+        return IsWindow(hwnd_) ? dynamic_cast<const AccessibleControl*>(BoundWindow::objectOf(hwnd_)) : nullptr;
+    }
 
     LONG refs_ = 1;
     HWND hwnd_;
@@ -200,14 +209,14 @@ private:
 
 }  // namespace
 
-LRESULT accessibleObject(Wnd& control, WPARAM wParam, LPARAM lParam) {
+LRESULT accessibleObject(HWND control, WPARAM wParam, LPARAM lParam) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return 0;
     platform::ComOnDemand::need();  // the object goes to the reader through COM
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control.handle(), OBJID_CLIENT, __uuidof(IAccessible),
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))))
         return 0;
-    auto* object = new (std::nothrow) ControlAccessible(control.handle(), standard);
+    auto* object = new (std::nothrow) ControlAccessible(control, standard);
     if (!object) {
         standard->Release();
         return 0;

@@ -96,8 +96,20 @@ void Application::handleMessage(MSG& msg) {
             return;
         }
     }
+    if (msg.message == WM_SYSCHAR && pressAccessKey(msg)) return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+}
+
+// Alt + a letter: the character typed, or where that is no access key, the
+// Latin letter of the key, so that a Latin access key works in any layout.
+bool Application::pressAccessKey(const MSG& msg) {
+    Form* form = Form::fromWindow(msg.hwnd);
+    if (!form) return false;
+    const auto typed = static_cast<wchar_t>(msg.wParam);
+    if (form->pressAccessKey(typed)) return true;
+    const UINT key = MapVirtualKeyW((static_cast<UINT>(msg.lParam) >> 16) & 0xFF, MAPVK_VSC_TO_VK);
+    return key >= 'A' && key <= 'Z' && form->pressAccessKey(static_cast<wchar_t>(key));
 }
 
 void Application::terminate() {

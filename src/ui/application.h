@@ -46,7 +46,8 @@ public:
     int run();
     // Handles the messages waiting in the queue and returns.
     void processMessages();
-    // One message: the tab key moves between a form's controls; everything else
+    // One message: the tab key moves between a form's controls, Alt + a letter
+    // presses an access key; everything else
     // is translated and dispatched.
     void handleMessage(MSG& msg);
     bool terminated() const { return terminated_; }
@@ -77,6 +78,8 @@ public:
     void minimize() override;
 
 private:
+    // Alt + a letter: the form of the window it was typed in clicks the control it belongs to.
+    bool pressAccessKey(const MSG& msg);
     LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void activateMainForm();
 

@@ -25,6 +25,27 @@ BOOL CALLBACK changeControlDpi(HWND child, LPARAM dpi) {
     return TRUE;
 }
 
+struct AccessKeySearch {
+    wchar_t key;
+    bool taken;
+};
+
+BOOL CALLBACK offerAccessKey(HWND child, LPARAM search) {
+    auto* s = reinterpret_cast<AccessKeySearch*>(search);
+    if (Wnd* control = Wnd::fromHandle(child)) s->taken = control->pressAccessKey(s->key);
+    return !s->taken;
+}
+
+BOOL CALLBACK redrawChild(HWND child, LPARAM) {
+    InvalidateRect(child, nullptr, FALSE);
+    return TRUE;
+}
+
+bool keyboardCuesAlwaysOn() {
+    BOOL on = FALSE;
+    return SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &on, 0) && on;
+}
+
 }  // namespace
 
 FormHost* formHost() { return currentHost; }
@@ -54,6 +75,7 @@ void Form::create(const FormArgs& args) {
     changeDpi(dpiOf(handle()));
     sizeFrameForClient();
     keyPreview_ = args.keyPreview;
+    uiState_ = keyboardCuesAlwaysOn() ? 0 : UISF_HIDEACCEL;
     if (currentHost) currentHost->formCreated(*this);
 }
 
@@ -163,7 +185,15 @@ bool Form::selectNext(bool forward) {
     return false;
 }
 
+bool Form::pressAccessKey(wchar_t key) {
+    AccessKeySearch search{key, false};
+    EnumChildWindows(handle(), offerAccessKey, reinterpret_cast<LPARAM>(&search));
+    return search.taken;
+}
+
 void Form::previewKey(Wnd* target, WORD key) {
+    // Alt shows the access keys, as it does in the system's dialogs.
+    if (key == VK_MENU) SendMessageW(handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
     if (target != this && !keyPreview_) return;
     if (!onKeyDown) return;
     runEvent([&] { onKeyDown(this, key); });
@@ -227,6 +257,22 @@ LRESULT Form::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
         if (onDisplayChange) runEvent([this] { onDisplayChange(this); });
         break;
+    case WM_QUERYUISTATE:
+        return uiState_;
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE: {
+        // The form keeps the state of its access keys itself, whatever the
+        // system does with the rest.
+        const WORD old = uiState_;
+        if (HIWORD(wParam) & UISF_HIDEACCEL) {
+            if (LOWORD(wParam) == UIS_SET) uiState_ |= UISF_HIDEACCEL;
+            if (LOWORD(wParam) == UIS_CLEAR) uiState_ &= static_cast<WORD>(~UISF_HIDEACCEL);
+        }
+        if (uiState_ != old) {
+            EnumChildWindows(handle(), redrawChild, 0);
+        }
+        break;
+    }
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && currentHost && currentHost->isMainForm(*this)) {
             currentHost->minimize();

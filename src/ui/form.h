@@ -68,6 +68,14 @@ public:
     bool selectNext(bool forward = true);
     Wnd* firstFocusable() const;
 
+    // Alt + key: the first of the form's controls whose access key it is and
+    // that is enabled and visible takes it. False when none did.
+    bool pressAccessKey(wchar_t key) override;
+    // Whether the controls show their access keys (keyboard cues): when the
+    // user asked Windows for them always, else from the first Alt pressed in
+    // the form on. The form answers WM_QUERYUISTATE with it.
+    bool showsAccessKeys() const { return !(uiState_ & UISF_HIDEACCEL); }
+
     // The form whose window is hwnd or one of its descendants, or null.
     static Form* fromWindow(HWND hwnd);
 
@@ -105,6 +113,7 @@ private:
     HWND lastFocus_ = nullptr;
     SIZE designClient_{};
     bool drawnInContrast_ = false;  // the high-contrast state the form was last drawn in
+    WORD uiState_ = 0;              // UISF_* bits of the keyboard cues hidden
 };
 
 }  // namespace ui

@@ -1,8 +1,5 @@
 #include "ui/panel_button.h"
 
-#include "platform/handles.h"
-#include "platform/text.h"
-
 #include <oleacc.h>
 #include <windowsx.h>
 
@@ -26,23 +23,17 @@ void PanelButton::setBevelOuter(BevelCut cut) {
     NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-void PanelButton::click() {
-    if (onClick) onClick(this);
-}
-
 long PanelButton::accessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
 
 long PanelButton::accessibleState() const { return outer_ == BevelCut::Lowered ? STATE_SYSTEM_PRESSED : 0; }
 
 std::string PanelButton::accessibleAction() const { return "Нажать"; }
 
-void PanelButton::doAccessibleAction() { click(); }
-
 void PanelButton::buttonDown(MouseButton button, WPARAM wParam, LPARAM lParam, bool secondOfDouble) {
     if (!enabled()) return;
     if (buttonsDown_ == 0) SetCapture(handle());
     buttonsDown_ |= bit(button);
-    if (button == MouseButton::Left) clickArmed_ = !secondOfDouble;
+    if (button == MouseButton::Left) armClick(secondOfDouble);
     if (onMouseDown) {
         int x = GET_X_LPARAM(lParam);
         int y = GET_Y_LPARAM(lParam);
@@ -60,15 +51,7 @@ void PanelButton::buttonUp(MouseButton button, WPARAM wParam, LPARAM lParam) {
     }
     int x = GET_X_LPARAM(lParam);
     int y = GET_Y_LPARAM(lParam);
-    bool act = false;
-    if (button == MouseButton::Left) {
-        RECT client{};
-        GetClientRect(handle(), &client);
-        POINT pt{x, y};
-        act = clickArmed_ && PtInRect(&client, pt);
-        clickArmed_ = false;
-    }
-    if (act) runEvent([this] { click(); });
+    if (button == MouseButton::Left && releaseClicks(x, y)) runEvent([this] { click(); });
     if (onMouseUp && handle()) runEvent([&] { onMouseUp(this, button, static_cast<UINT>(wParam), x, y); });
 }
 
@@ -79,21 +62,11 @@ void PanelButton::paint(HDC dc) {
     drawBevel(dc, client, outer_, scale(1));
     RECT inner = client;
     InflateRect(&inner, -scale(1), -scale(1));
-    std::wstring caption = platform::widen(text());
-    const platform::SelectedObject selectedFont(dc, fontHandle());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, textColor());
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &inner,
-              DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+    drawCaption(dc, inner, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_EXPANDTABS);
 }
 
 LRESULT PanelButton::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_SETTEXT: {
-        LRESULT result = PaintedWnd::wndProc(msg, wParam, lParam);
-        invalidate();
-        return result;
-    }
     case WM_LBUTTONDOWN:
         buttonDown(MouseButton::Left, wParam, lParam, false);
         return 0;
@@ -121,14 +94,14 @@ LRESULT PanelButton::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         // Capture taken away (a message box, Alt+Tab): the press is over, nothing acts.
         if (!releasing_ && buttonsDown_) {
             buttonsDown_ = 0;
-            clickArmed_ = false;
+            disarmClick();
             if (onMouseUp) runEvent([this] { onMouseUp(this, MouseButton::Left, 0, -1, -1); });
         }
         return 0;
     default:
         break;
     }
-    return PaintedWnd::wndProc(msg, wParam, lParam);
+    return Clickable::wndProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

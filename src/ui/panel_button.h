@@ -6,23 +6,20 @@
 // its release over the panel raises onClick (before onMouseUp), a release off
 // it does nothing. The second press of a double-click raises onMouseDown and
 // onMouseUp but no second onClick. A disabled panel takes no mouse events.
+// Its access key (ui/clickable.h) clicks it without the mouse.
 #pragma once
 
-#include "ui/wnd.h"
+#include "ui/clickable.h"
 
 namespace ui {
 
-class PanelButton : public PaintedWnd {
+class PanelButton : public Clickable {
 public:
     void create(Wnd& parent, const WndArgs& args);
 
     BevelCut bevelOuter() const { return outer_; }
     void setBevelOuter(BevelCut cut);
 
-    // Raises onClick directly; exceptions reach the caller.
-    void click();
-
-    NotifyEvent onClick;
     MouseEvent onMouseDown;
     MouseEvent onMouseUp;
 
@@ -34,7 +31,6 @@ public:
 
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void doAccessibleAction() override;
 
 private:
     void buttonDown(MouseButton button, WPARAM wParam, LPARAM lParam, bool secondOfDouble);
@@ -43,7 +39,6 @@ private:
 
     BevelCut outer_ = BevelCut::Raised;
     unsigned buttonsDown_ = 0;  // bit per MouseButton
-    bool clickArmed_ = false;   // a left press waits for its release
     bool releasing_ = false;
 };
 

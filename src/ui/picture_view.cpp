@@ -57,12 +57,6 @@ void PictureView::setStretch(bool on) {
     changed();
 }
 
-void PictureView::setAccessibleName(const std::string& name) {
-    if (name == accessibleName_) return;
-    accessibleName_ = name;
-    if (handle()) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_CLIENT, CHILDID_SELF);
-}
-
 long PictureView::accessibleRole() const { return ROLE_SYSTEM_GRAPHIC; }
 
 long PictureView::accessibleState() const { return STATE_SYSTEM_READONLY; }

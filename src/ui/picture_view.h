@@ -35,9 +35,7 @@ public:
     // Where the picture is drawn, in client coordinates (empty without picture).
     RECT pictureRect() const;
 
-    // A graphic to a screen reader, by the name given here.
-    void setAccessibleName(const std::string& name);
-    std::string accessibleName() const override { return accessibleName_; }
+    // A graphic to a screen reader, by the name given with setAccessibleName().
     long accessibleRole() const override;
     long accessibleState() const override;
 
@@ -55,7 +53,6 @@ private:
     bool autoSize_ = false;
     bool center_ = false;
     bool stretch_ = false;
-    std::string accessibleName_;
 };
 
 }  // namespace ui

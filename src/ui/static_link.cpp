@@ -10,7 +10,8 @@
 namespace ui {
 
 void StaticLink::create(Wnd& parent, const WndArgs& args) {
-    createWindow(&parent, nullptr, L"STATIC", SS_CENTER | SS_NOTIFY | SS_NOPREFIX, 0, args);
+    registerClass(L"MurvaneLink", CS_DBLCLKS, nullptr);
+    createWindow(&parent, nullptr, L"MurvaneLink", 0, 0, args);
     HWND owner = GetAncestor(parent.handle(), GA_ROOT);
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
                                    0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr));
@@ -50,12 +51,13 @@ long StaticLink::accessibleState() const { return STATE_SYSTEM_LINKED; }
 
 std::string StaticLink::accessibleAction() const { return "Перейти"; }
 
-void StaticLink::doAccessibleAction() { click(); }
-
 int StaticLink::contrastTextColor() const { return enabled() ? COLOR_HOTLIGHT : COLOR_GRAYTEXT; }
 
-void StaticLink::click() {
-    if (onClick) onClick(this);
+void StaticLink::paint(HDC dc) {
+    RECT client{};
+    GetClientRect(handle(), &client);
+    fillBackground(dc, client);
+    drawCaption(dc, client, DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK);
 }
 
 LRESULT StaticLink::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -65,26 +67,22 @@ LRESULT StaticLink::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        pressed_ = msg == WM_LBUTTONDOWN;
+        armClick(msg == WM_LBUTTONDBLCLK);
         SetCapture(handle());
         return 0;
     case WM_LBUTTONUP: {
-        bool wasPressed = pressed_;
-        pressed_ = false;
+        const bool clicks = releaseClicks(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         if (GetCapture() == handle()) ReleaseCapture();
-        RECT client{};
-        GetClientRect(handle(), &client);
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (wasPressed && PtInRect(&client, pt)) runEvent([this] { click(); });
+        if (clicks) runEvent([this] { click(); });
         return 0;
     }
     case WM_CAPTURECHANGED:
-        pressed_ = false;
+        disarmClick();
         break;
     default:
         break;
     }
-    return Wnd::wndProc(msg, wParam, lParam);
+    return Clickable::wndProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

@@ -1,24 +1,20 @@
-// A static text used as a link: centred, its own (underlined, coloured) font,
-// the hand cursor, a tooltip showing its hint (CR LF breaks lines), and onClick
-// on a left click released over it.
+// A text used as a link, drawn as a static text is (centred, broken at words,
+// on its own colour) in its own (underlined, coloured) font, with the hand
+// cursor, a tooltip showing its hint (CR LF breaks lines), onClick on a left
+// click released over it, and an access key (ui/clickable.h).
 #pragma once
 
 #include "platform/handles.h"
-#include "ui/wnd.h"
+#include "ui/clickable.h"
 
 namespace ui {
 
-class StaticLink : public Wnd {
+class StaticLink : public Clickable {
 public:
     void create(Wnd& parent, const WndArgs& args);
 
     void setHint(const std::string& hint) override;
     HWND tooltip() const { return tooltip_.get(); }
-
-    // Raises onClick directly; exceptions reach the caller.
-    void click();
-
-    NotifyEvent onClick;
 
     // A link to a screen reader, whose default action is the click.
     long accessibleRole() const override;
@@ -27,14 +23,13 @@ public:
 
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void doAccessibleAction() override;
     int contrastTextColor() const override;
 
 private:
+    void paint(HDC dc) override;
     void updateTooltip();
 
     platform::Window tooltip_;
-    bool pressed_ = false;
 };
 
 }  // namespace ui

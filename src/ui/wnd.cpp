@@ -2,7 +2,6 @@
 
 #include "platform/handles.h"
 #include "platform/text.h"
-#include "ui/accessible.h"
 #include "ui/contrast.h"
 
 #include <commctrl.h>
@@ -176,6 +175,19 @@ int Wnd::contrastTextColor() const {
 
 int Wnd::contrastBackColor() const { return color_ == colors::btnFace ? COLOR_BTNFACE : COLOR_WINDOW; }
 
+void Wnd::setAccessibleName(const std::string& name) {
+    if (name == accessibleName_) return;
+    accessibleName_ = name;
+    if (handle()) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+std::string Wnd::accessibleName() const {
+    if (!accessibleName_.empty()) return accessibleName_;
+    return accessibleRole() != 0 ? text() : hint_;
+}
+
+bool Wnd::pressAccessKey(wchar_t) { return false; }
+
 void Wnd::invalidate() const {
     if (handle()) InvalidateRect(handle(), nullptr, TRUE);
 }
@@ -219,8 +231,8 @@ bool Wnd::reflectTo(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
 
 LRESULT Wnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (msg == WM_GETOBJECT && accessibleRole() != 0) {
-        if (LRESULT object = accessibleObject(*this, wParam, lParam)) return object;
+    if (msg == WM_GETOBJECT && parent_) {
+        if (LRESULT object = accessibleObject(handle(), wParam, lParam)) return object;
     } else if (msg >= 0xC000 && msg == accessibleActionMessage()) {  // a registered message
         if (enabled()) runEvent([this] { doAccessibleAction(); });
         return 0;

@@ -8,6 +8,7 @@
 // top-level window it lies on (previewKey()).
 #pragma once
 
+#include "ui/accessible.h"
 #include "ui/bound_window.h"
 #include "ui/dpi.h"
 #include "ui/event.h"
@@ -57,7 +58,7 @@ inline WndArgs at(int left, int top, int width, int height) {
     return args;
 }
 
-class Wnd : public Component, public BoundWindow {
+class Wnd : public Component, public BoundWindow, public AccessibleControl {
 public:
     Wnd() = default;
     ~Wnd() override;
@@ -122,15 +123,17 @@ public:
 
     void invalidate() const;
 
-    // What a screen reader is told of the control (WM_GETOBJECT, see
-    // ui/accessible.h). Role 0 (the default) leaves the control to
-    // the system's own accessible object.
-    virtual long accessibleRole() const { return 0; }
-    virtual std::string accessibleName() const { return text(); }
-    // STATE_SYSTEM_* bits added to the system's; unavailable follows enabled().
-    virtual long accessibleState() const { return 0; }
-    // The name of the default action; empty when there is none.
-    virtual std::string accessibleAction() const { return {}; }
+    // What a screen reader is told of the control (ui/accessible.h): the name
+    // given here; else, for a control with a role of its own, its text, and for
+    // one of the system's role its hint (a list is named by what it asks for),
+    // or the system's name when it has none. Focusable: a tab stop.
+    void setAccessibleName(const std::string& name);
+    std::string accessibleName() const override;
+    bool accessibleFocusable() const override { return tabStop_; }
+
+    // Alt + key (a character of WM_SYSCHAR) pressed on the control's window:
+    // true when it is the control's access key and the control took it.
+    virtual bool pressAccessKey(wchar_t key);
 
     // The object of a window made by this toolkit, or null.
     static Wnd* fromHandle(HWND hwnd);
@@ -182,6 +185,7 @@ private:
     Color color_ = colors::btnFace;
     mutable std::shared_ptr<Brush> brush_;
     std::string hint_;
+    std::string accessibleName_;
     bool tabStop_ = false;
 };
 

@@ -6,7 +6,7 @@
 //     with Esc and expects the program to end with exit code 0.
 //   launch_probe time ROUNDS TITLE1 EXE1 [TITLE2 EXE2 ...]
 //     starts each program ROUNDS times, in turn, and reports how long its
-//     window takes to appear; the ratios are against the last program.
+//     window takes to appear, and the first program's ratio to each other one.
 //
 // Exit code 0 on success, 1 on a failed check, 2 on bad arguments.
 #include <windows.h>
@@ -214,13 +214,19 @@ int timeStarts(int rounds, const std::vector<std::wstring>& titles, const std::v
             }
         }
     }
-    double base = median(times.back());
     for (size_t i = 0; i < exes.size(); ++i) {
         std::string line = utf8(exes[i]) + ":";
         for (double t : times[i]) line += " " + fixed(t);
         line += " ms; median " + fixed(median(times[i])) + " ms";
-        if (i + 1 < exes.size()) line += "; ratio " + fixed(median(times[i]) / base, 2);
         say(line);
+    }
+    // The first program against each of the others, median to median and,
+    // since the starts were made in rounds, as the median of the rounds' ratios.
+    for (size_t i = 1; i < exes.size(); ++i) {
+        std::vector<double> paired;
+        for (size_t round = 0; round < times[0].size(); ++round) paired.push_back(times[0][round] / times[i][round]);
+        say("ratio " + utf8(exes[0]) + " / " + utf8(exes[i]) + ": " + fixed(median(times[0]) / median(times[i]), 2) +
+            " (paired: " + fixed(median(paired), 2) + ")");
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layer check passes on the tree as it is and fails on a copy with one
 # include planted against the order: a lower floor reaching up, two features
-# reaching sideways, a core reaching out of its core or into Windows, and a
-# folder no floor knows.
+# reaching sideways, a core reaching out of its core or into Windows, a
+# circle of includes inside a floor, and a folder no floor knows.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 check="$here/scripts/check-layers.sh"
@@ -39,6 +39,18 @@ for c in "${cases[@]}"; do
     failures=$((failures + 1))
   fi
 done
+
+# A circle inside a floor: the window base and its accessible objects
+# including each other, as they once did.
+rm -rf "$work/tree" && mkdir "$work/tree" && cp -r "$here/src" "$work/tree/src"
+{ echo '#include "ui/wnd.h"'; cat "$here/src/ui/accessible.cpp"; } >"$work/tree/src/ui/accessible.cpp"
+if out=$(bash "$check" "$work/tree" 2>&1); then
+  echo "FAIL: a circle of ui/accessible and ui/wnd passed the check"
+  failures=$((failures + 1))
+elif [[ $out != *"a circle of includes inside ui: ui/accessible ui/wnd"* ]]; then
+  echo "FAIL: a circle of ui/accessible and ui/wnd: the check said: $out"
+  failures=$((failures + 1))
+fi
 
 rm -rf "$work/tree" && mkdir -p "$work/tree/src/gadgets" && cp -r "$here/src/." "$work/tree/src/"
 echo '#include "platform/text.h"' >"$work/tree/src/gadgets/thing.cpp"

@@ -1,21 +1,28 @@
-// What a screen reader learns of the controls the program draws itself: the
-// accessible object of each (name, role, state, default action) as a client
-// gets it with AccessibleObjectFromWindow, and the default action pressing a
-// panel button or following a link as the mouse does.
+// What a screen reader learns of the controls: the accessible object of each
+// (name, role, state, shortcut, default action) as a client gets it with
+// AccessibleObjectFromWindow, and the default action pressing a panel button or
+// following a link as the mouse does; and the keyboard that works the panels
+// and links without the mouse (access keys) and Enter in the file list.
+#include "support/picture_files.h"
 #include "support/temp_folder.h"
+#include "support/win_desktop_recorder.h"
 #include "support/win_test_support.h"
 
 #include "app_forms.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "ui/application.h"
 
 #include <gtest/gtest.h>
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using help::Form2;
 
@@ -47,6 +54,7 @@ public:
 
     std::string name() const { return text(&IAccessible::get_accName); }
     std::string defaultAction() const { return text(&IAccessible::get_accDefaultAction); }
+    std::string shortcut() const { return text(&IAccessible::get_accKeyboardShortcut); }
     long role() const { return number(&IAccessible::get_accRole); }
     long state() const { return number(&IAccessible::get_accState); }
     HRESULT doDefaultAction() const { return object_->accDoDefaultAction(self()); }
@@ -78,7 +86,8 @@ protected:
 
     platform::ComApartment apartment;  // the client's side of the objects
     support::TempFolder folder;
-    wintest::WatchingServices services{folder.path() + "murvane.exe"};
+    // The desktop recorded, never changed.
+    wintest::DesktopRecorder<wintest::WatchingServices> services{folder.path() + "murvane.exe"};
     platform::ScopedServices installed{services};
     wintest::AppForms forms;
 };
@@ -106,7 +115,7 @@ TEST_F(AccessibleControls, EveryPaintedControlHasItsCaptionRoleStateAndAction) {
         {"Lab_Sec", forms.main->Lab_Sec, "секунд", ROLE_SYSTEM_STATICTEXT, false, none},
         {"Lab_Close", forms.main->Lab_Close, forms.main->Lab_Close.text(), ROLE_SYSTEM_STATICTEXT, true, none},
         {"SText_Post", forms.main->SText_Post, "Murvane Team", ROLE_SYSTEM_LINK, false, follow},
-        {"Image1", forms.main->Image1, "Просмотр", ROLE_SYSTEM_GRAPHIC, false, none},
+        {"Image1", forms.main->Image1, none, ROLE_SYSTEM_GRAPHIC, false, none},
         {"Bevel1", forms.main->Bevel1, none, ROLE_SYSTEM_GROUPING, false, none},
         {"Form2.SText_PName", forms.help->SText_PName, "Murvane  ver 1.1", ROLE_SYSTEM_STATICTEXT, false, none},
         {"Form2.SText_Site", forms.help->SText_Site, "www.murvane.example.org", ROLE_SYSTEM_LINK, false, follow},
@@ -127,6 +136,71 @@ TEST_F(AccessibleControls, EveryPaintedControlHasItsCaptionRoleStateAndAction) {
         HWND owner = nullptr;
         EXPECT_EQ(WindowFromAccessibleObject(object.operator->(), &owner), S_OK);
         EXPECT_EQ(owner, c.window.handle());
+    }
+}
+
+// Controls of the system's kinds keep the system's role and are named by what
+// they hold, not by the text of the label before them.
+TEST_F(AccessibleControls, SystemControlsAreNamedByWhatTheyHold) {
+    struct Case {
+        const char* control;
+        const ui::Wnd& window;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"RxSpin_Min", forms.main->RxSpin_Min, "Менять каждые … минут"},
+        {"RxSpin_Sec", forms.main->RxSpin_Sec, "Выход через … секунд"},
+        {"DLBox", forms.main->DLBox, "Выбери каталог с картинками"},
+        {"FLBox", forms.main->FLBox, "Выбери картинку для просмотра"},
+        {"DCBox", forms.main->DCBox, "Выбери диск"},
+        {"CB_ChangeTime", forms.main->CB_ChangeTime, "Менять каждые"},
+        {"Form2.Memo1", forms.help->Memo1, "Текст справки"},
+        {"Form2.Memo2", forms.help->Memo2, "Город и дата выпуска"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const Accessible object(c.window.handle());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object.name(), c.name);
+        IAccessible* standard = nullptr;
+        ASSERT_EQ(CreateStdAccessibleObject(c.window.handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&standard)),
+                  S_OK);
+        VARIANT role;
+        VariantInit(&role);
+        ASSERT_EQ(standard->get_accRole(Accessible::self(), &role), S_OK);
+        standard->Release();
+        EXPECT_EQ(object.role(), role.lVal) << "the system's role";
+    }
+}
+
+// Only what can take the focus says it is focusable, on both windows; and with
+// no picture shown one object, the placeholder, is called "Просмотр".
+TEST_F(AccessibleControls, OnlyWhatTakesTheFocusSaysItIsFocusable) {
+    for (ui::Form* form : {static_cast<ui::Form*>(forms.main.get()), static_cast<ui::Form*>(forms.help.get())}) {
+        std::vector<HWND> children;
+        EnumChildWindows(
+            form->handle(),
+            [](HWND child, LPARAM list) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&children));
+        ASSERT_FALSE(children.empty());
+        int preview = 0;
+        for (HWND child : children) {
+            const ui::Wnd* control = ui::Wnd::fromHandle(child);
+            wchar_t className[64] = L"";
+            GetClassNameW(child, className, 64);
+            SCOPED_TRACE(platform::narrow(className, static_cast<int>(wcslen(className))) + " " +
+                         (control ? control->text() : std::string("(the system's)")));
+            const Accessible object(child);
+            ASSERT_TRUE(object);
+            const bool tabStop = control ? control->tabStop() : false;
+            EXPECT_EQ((object.state() & STATE_SYSTEM_FOCUSABLE) != 0, tabStop);
+            preview += object.name() == "Просмотр";
+        }
+        EXPECT_EQ(preview, form == forms.main.get() ? 1 : 0);
     }
 }
 
@@ -215,6 +289,103 @@ TEST_F(AccessibleControls, AnObjectKeptPastItsWindowFailsInsteadOfReachingIt) {
     EXPECT_EQ(object.name(), "<none>");
     EXPECT_EQ(object.role(), -1);
     EXPECT_TRUE(FAILED(object.doDefaultAction()));
+}
+
+// --- the keyboard -------------------------------------------------------------
+
+class AccessKeys : public AccessibleControls {
+protected:
+    // Alt + key typed while the focus is in window, as the message loop gets it.
+    static void altKey(HWND window, wchar_t key) {
+        MSG msg{};
+        msg.hwnd = window;
+        msg.message = WM_SYSCHAR;
+        msg.wParam = key;
+        msg.lParam = 1 | (1 << 29);  // one press, Alt down
+        ui::application().handleMessage(msg);
+    }
+};
+
+TEST_F(AccessKeys, EachPanelAndLinkHasALetterOfItsCaptionDistinctInItsWindow) {
+    const std::vector<const ui::Clickable*> mainControls = {
+        &forms.main->Pan_Chang, &forms.main->Pan_Save,   &forms.main->Pan_Help,  &forms.main->Pan_Aply,
+        &forms.main->Pan_Hide,  &forms.main->Pan_Cancel, &forms.main->Pan_Close, &forms.main->SText_Post};
+    const std::vector<const ui::Clickable*> helpControls = {&forms.help->SText_Site, &forms.help->SText_Post};
+    for (const auto* controls : {&mainControls, &helpControls}) {
+        std::set<std::wstring> letters;
+        for (const ui::Clickable* control : *controls) {
+            SCOPED_TRACE(control->text());
+            ASSERT_EQ(control->accessKey().size(), 1u);
+            std::wstring key = control->accessKey(), caption = platform::widen(control->text());
+            CharLowerBuffW(key.data(), 1);
+            CharLowerBuffW(caption.data(), static_cast<DWORD>(caption.size()));
+            EXPECT_NE(caption.find(key), std::wstring::npos);
+            EXPECT_TRUE(letters.insert(key).second) << "the letter is taken";
+            const Accessible object(control->handle());
+            ASSERT_TRUE(object);
+            EXPECT_EQ(object.shortcut(), "Alt+" + platform::narrow(control->accessKey().c_str(), 1));
+        }
+    }
+}
+
+TEST_F(AccessKeys, AltAndTheLetterClickFromAnyControlOfTheWindow) {
+    int saves = 0, cancels = 0, links = 0;
+    forms.main->Pan_Save.onClick = [&](ui::Component*) { ++saves; };
+    forms.main->Pan_Cancel.onClick = [&](ui::Component*) { ++cancels; };
+    forms.main->SText_Post.onClick = [&](ui::Component*) { ++links; };
+    altKey(forms.main->CB_Autorun.handle(), L'с');  // either case
+    altKey(forms.main->handle(), L'С');
+    EXPECT_EQ(saves, 2);
+    altKey(forms.main->FLBox.handle(), L'О');  // a disabled panel takes no key
+    EXPECT_EQ(cancels, 0);
+    // A Latin access key works in a Cyrillic layout too, by the key's letter.
+    MSG msg{};
+    msg.hwnd = forms.main->DLBox.handle();
+    msg.message = WM_SYSCHAR;
+    msg.wParam = L'ь';  // the key of M in the Russian layout
+    msg.lParam = 1 | (static_cast<LPARAM>(MapVirtualKeyW('M', MAPVK_VK_TO_VSC)) << 16) | (1 << 29);
+    ui::application().handleMessage(msg);
+    EXPECT_EQ(links, 1);
+    // The help window's keys are its own.
+    altKey(forms.help->handle(), L'с');
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
+// The letter is underlined only from the first Alt on, unless the user asked
+// Windows to show keyboard cues always (a plain Wine prefix does; the others
+// are set as Windows is by default), so the window looks as designed.
+TEST_F(AccessKeys, TheLetterIsUnderlinedOnceAltWasPressedOrWhenCuesAreAlwaysOn) {
+    BOOL cuesAlways = FALSE;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cuesAlways, 0));
+    ui::PanelButton& panel = forms.main->Pan_Help;
+    const std::vector<COLORREF> atStart = wintest::paintedPixels(panel.handle());
+    panel.setAccessKey("");
+    const std::vector<COLORREF> withoutKey = wintest::paintedPixels(panel.handle());
+    panel.setAccessKey("П");
+    EXPECT_EQ(forms.main->showsAccessKeys(), cuesAlways != FALSE);
+    EXPECT_EQ(atStart != withoutKey, cuesAlways != FALSE);
+    SendMessageW(forms.main->CB_Autorun.handle(), WM_SYSKEYDOWN, VK_MENU, 1 | (1 << 29));
+    EXPECT_TRUE(forms.main->showsAccessKeys());
+    EXPECT_EQ(forms.help->showsAccessKeys(), cuesAlways != FALSE);  // each window by itself
+    EXPECT_NE(wintest::paintedPixels(panel.handle()), withoutKey);
+}
+
+TEST_F(AccessKeys, EnterInTheFileListPutsTheSelectedPictureOnTheDesktop) {
+    wintest::KeepCurrentDirectory keep;
+    support::TempFolder pictures;
+    support::writeFile(pictures.file("лес.bmp"), support::makeBmp(4, 3));
+    forms.main->FLBox.setFolder(pictures.path());
+    forms.main->FLBox.setItemIndex(0);
+    forms.main->show();
+    forms.main->DLBox.setFocus();
+    SendMessageW(forms.main->DLBox.handle(), WM_KEYDOWN, VK_RETURN, 1);  // elsewhere Enter does nothing
+    EXPECT_TRUE(services.wallpapers.empty());
+    forms.main->FLBox.setFocus();
+    SendMessageW(forms.main->FLBox.handle(), WM_KEYDOWN, VK_RETURN, 1);
+    forms.main->hide();
+    EXPECT_EQ(services.wallpapers.size(), 1u);
+    EXPECT_TRUE(wintest::recordedErrors().empty());
 }
 
 }  // namespace
