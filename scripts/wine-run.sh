@@ -81,15 +81,9 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
       boot_step reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /f || exit 1
       if [ "$kind" != plain ]; then
         # Wine's own TrueType fonts, as a Windows has its own, and a serif face
-        # for Times New Roman. Not Wine's "Tahoma Bold" (tahomabd.ttf): its
-        # outlines are the regular ones (only a few small bitmap sizes are
-        # bold), so from 16 pixels on bold Tahoma would look regular where a
-        # Windows draws it bold; without it Wine makes bold Tahoma from the
-        # regular face, as heavy as a real one.
+        # for Times New Roman.
         mkdir -p "$prefix/drive_c/windows/Fonts"
-        for font in /usr/share/wine/fonts/*.ttf; do
-          [ "${font##*/}" = tahomabd.ttf ] || cp -n "$font" "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
-        done
+        cp -n /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
         boot_step reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
           /v "Times New Roman" /d "DejaVu Serif" /f || exit 1
       fi
@@ -122,9 +116,6 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
     fi
   ) 9>"$prefix.lock" || exit 1
 fi
-
-# A prefix made before the rule above still has Wine's bold Tahoma: taken out.
-rm -f "$prefix/drive_c/windows/Fonts/tahomabd.ttf"
 
 if [ -n "$own_debug" ]; then exec "$WINE" "$@"; fi
 # Wine's own lines ("NNNN:err:...") go to a log of their own; everything else

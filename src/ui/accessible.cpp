@@ -40,7 +40,8 @@ HRESULT giveText(const std::string& text, BSTR* out) {
 class ControlAccessible final : public IAccessible, public IOleWindow {
 public:
     // Takes over the reference to standard.
-    ControlAccessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
+    ControlAccessible(HWND hwnd, IAccessible* standard, const AccessibleControl* source)
+        : hwnd_(hwnd), standard_(standard), source_(source) {}
     ~ControlAccessible() { standard_->Release(); }
     ControlAccessible(const ControlAccessible&) = delete;
     ControlAccessible& operator=(const ControlAccessible&) = delete;
@@ -199,24 +200,26 @@ private:
 
     // The control, while its window lives.
     const AccessibleControl* live() const {
-        return IsWindow(hwnd_) ? dynamic_cast<const AccessibleControl*>(BoundWindow::objectOf(hwnd_)) : nullptr;
+        if (!IsWindow(hwnd_)) return nullptr;
+        return source_ ? source_ : dynamic_cast<const AccessibleControl*>(BoundWindow::objectOf(hwnd_));
     }
 
     LONG refs_ = 1;
     HWND hwnd_;
     IAccessible* standard_;
+    const AccessibleControl* source_;
 };
 
 }  // namespace
 
-LRESULT accessibleObject(HWND control, WPARAM wParam, LPARAM lParam) {
+LRESULT accessibleObject(HWND control, WPARAM wParam, LPARAM lParam, const AccessibleControl* source) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return 0;
     platform::ComOnDemand::need();  // the object goes to the reader through COM
     IAccessible* standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))))
         return 0;
-    auto* object = new (std::nothrow) ControlAccessible(control, standard);
+    auto* object = new (std::nothrow) ControlAccessible(control, standard, source);
     if (!object) {
         standard->Release();
         return 0;

@@ -45,8 +45,10 @@ protected:
 
 // The answer to WM_GETOBJECT for the window of control; 0 when the request is
 // not for the client area (or the object cannot be made), and the default
-// procedure should answer.
-LRESULT accessibleObject(HWND control, WPARAM wParam, LPARAM lParam);
+// procedure should answer. What the object says comes from the toolkit object
+// bound to the window, or from source for a window the toolkit does not bind
+// (a part of a control; source must live as long as the window).
+LRESULT accessibleObject(HWND control, WPARAM wParam, LPARAM lParam, const AccessibleControl* source = nullptr);
 
 // The message that runs a control's default action.
 UINT accessibleActionMessage();

@@ -75,10 +75,22 @@ void SpinEdit::create(Wnd& parent, const WndArgs& args, int minValue, int maxVal
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED),
                               0, 0, scale(kButtonWindowWidth), 0, handle(), nullptr, GetModuleHandleW(nullptr),
                               nullptr);
+    SetWindowSubclass(updown_, buttonsProc, 0, reinterpret_cast<DWORD_PTR>(this));
     placeButtons();
     // The buttons keep no value of their own: each press is turned into a step.
     SendMessageW(updown_, UDM_SETRANGE32, 0, 2);
     SendMessageW(updown_, UDM_SETPOS32, 0, 1);
+}
+
+LRESULT CALLBACK SpinEdit::buttonsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR field) {
+    if (msg == WM_GETOBJECT) {
+        const auto* self = reinterpret_cast<const SpinEdit*>(field);
+        if (LRESULT object = accessibleObject(hwnd, wParam, lParam, &self->buttonsObject_)) return object;
+    } else if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, buttonsProc, id);
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 // The buttons at the field's right edge, as high as the field, at its scale

@@ -51,9 +51,23 @@ private:
     void paste();
     void placeButtons();
 
+    // The up and down buttons to a screen reader: the system's object, named
+    // as the field, and not focusable (a press leaves the focus in the field).
+    class Buttons final : public AccessibleControl {
+    public:
+        explicit Buttons(const SpinEdit& field) : field_(field) {}
+        std::string accessibleName() const override { return field_.accessibleName(); }
+
+    private:
+        const SpinEdit& field_;
+    };
+    static LRESULT CALLBACK buttonsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR field);
+
     int min_ = 0;
     int max_ = 0;
     HWND updown_ = nullptr;
+    Buttons buttonsObject_{*this};
     std::string lastText_;  // the text onChange last reported
     bool writing_ = false;
 };

@@ -177,6 +177,8 @@ TEST_F(AccessibleControls, SystemControlsAreNamedByWhatTheyHold) {
 // Only what can take the focus says it is focusable, on both windows; and with
 // no picture shown one object, the placeholder, is called "Просмотр".
 TEST_F(AccessibleControls, OnlyWhatTakesTheFocusSaysItIsFocusable) {
+    forms.main->CB_ChangeTime.setChecked(true);  // the minutes field and its buttons enabled
+    ASSERT_TRUE(IsWindowEnabled(forms.main->RxSpin_Min.buttons()));
     for (ui::Form* form : {static_cast<ui::Form*>(forms.main.get()), static_cast<ui::Form*>(forms.help.get())}) {
         std::vector<HWND> children;
         EnumChildWindows(
@@ -196,8 +198,9 @@ TEST_F(AccessibleControls, OnlyWhatTakesTheFocusSaysItIsFocusable) {
                          (control ? control->text() : std::string("(the system's)")));
             const Accessible object(child);
             ASSERT_TRUE(object);
-            const bool tabStop = control ? control->tabStop() : false;
+            const bool tabStop = control ? control->tabStop() : false;  // the spin fields' buttons are not
             EXPECT_EQ((object.state() & STATE_SYSTEM_FOCUSABLE) != 0, tabStop);
+            if (child == forms.main->RxSpin_Min.buttons()) EXPECT_EQ(object.name(), "Менять каждые … минут");
             preview += object.name() == "Просмотр";
         }
         EXPECT_EQ(preview, form == forms.main.get() ? 1 : 0);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -190,8 +191,22 @@ TEST_F(HelpWindow, StackingAndTabOrder) {
         EXPECT_EQ((style & WS_VSCROLL) != 0, m.scrollBar);
         EXPECT_EQ((GetWindowLongW(m.memo->handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, m.border);
     }
-    EXPECT_TRUE(GetWindowLongW(help->SText_Site.handle(), GWL_STYLE) & SS_CENTER);
-    EXPECT_TRUE(GetWindowLongW(help->SText_Post.handle(), GWL_STYLE) & SS_CENTER);
+    // The links' texts are centred: as much room left of the ink as right of it.
+    for (const ui::StaticLink* link : {&help->SText_Site, &help->SText_Post}) {
+        SCOPED_TRACE(link->text());
+        const SIZE size = link->clientSize();
+        const std::vector<COLORREF> pixels = wintest::paintedPixels(link->handle());
+        const COLORREF background = pixels.front();
+        int first = size.cx, last = -1;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                if (pixels[static_cast<size_t>(y * size.cx + x)] != background) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        ASSERT_LE(first, last);
+        EXPECT_LE(std::abs(first - (size.cx - 1 - last)), 1);
+    }
 }
 
 TEST_F(HelpWindow, Texts) {

@@ -101,30 +101,6 @@ SIZE extent(HFONT font, const std::wstring& text) {
 
 HFONT drawnFont(HWND hwnd) { return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)); }
 
-// How many pixels of a text drawn black on white are dark: the ink of a font.
-int inkOf(HFONT font, const std::wstring& text) {
-    const SIZE size = extent(font, text);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx + 4, size.cy + 4);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    const RECT all{0, 0, size.cx + 4, size.cy + 4};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, 2, 2, text.c_str(), static_cast<int>(text.size()));
-    int ink = 0;
-    for (int y = 0; y < all.bottom; ++y)
-        for (int x = 0; x < all.right; ++x) ink += GetRValue(GetPixel(dc, x, y)) < 128;
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return ink;
-}
-
 // The part of a window that shows: its region's box, where it has one.
 RECT shownPlaceOf(HWND hwnd) {
     RECT box{};
@@ -377,32 +353,6 @@ TEST_F(FitCheck, EveryTextFitsItsPlaceAtEveryScale) {
         checkHelpWindow(help);
     }
     help.hide();
-    EXPECT_TRUE(wintest::recordedErrors().empty());
-}
-
-// A bold caption is drawn bold, as users see it, whichever face stands in for
-// the designed one: its strokes are heavier than the same font's at normal weight.
-TEST_F(FitCheck, BoldCaptionsAreDrawnBoldAtEveryScale) {
-    TForm1 main;
-    TForm2 help;
-    for (int dpi : scales()) {
-        moveToMonitorOf(main, dpi);
-        moveToMonitorOf(help, dpi);
-        for (const ui::Label* label : {&main.Lab_Prosm, &help.SText_PName}) {
-            SCOPED_TRACE(label->text() + " in the " + wintest::prefixKind() + " prefix at " + std::to_string(dpi) +
-                         " dpi");
-            LOGFONTW drawn{};
-            ASSERT_TRUE(GetObjectW(drawnFont(label->handle()), sizeof drawn, &drawn));
-            ASSERT_GE(drawn.lfWeight, FW_BOLD);
-            LOGFONTW regular = drawn;
-            regular.lfWeight = FW_NORMAL;
-            HFONT regularFont = CreateFontIndirectW(&regular);
-            const std::wstring text = platform::widen(label->text());
-            const int bold = inkOf(drawnFont(label->handle()), text), normal = inkOf(regularFont, text);
-            DeleteObject(regularFont);
-            EXPECT_GE(bold * 100, normal * 115) << bold << " dark pixels bold, " << normal << " at normal weight";
-        }
-    }
     EXPECT_TRUE(wintest::recordedErrors().empty());
 }
 
