@@ -25,17 +25,18 @@ struct Child {
     int left, top, width, height;
 };
 
-// murvane.exe's controls in the order it makes them.
+// murvane.exe's controls from the bottom of the stacking order up.
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kPanel = BS_PUSHBUTTON;
 constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_SORT | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kSpin = ES_CENTER | ES_NUMBER | WS_TABSTOP;
 const Child kChildren[] = {
-    {L"STATIC", L"Просмотр", SS_CENTER | SS_CENTERIMAGE, 0, 344, 80, 80, 20},
     {L"STATIC", L"", SS_SUNKEN, 0, 8, 185, 208, 160},
     {L"STATIC", L"", SS_SUNKEN, 0, 224, 185, 261, 160},
     {L"STATIC", L"", SS_SUNKEN, 0, 282, 8, 203, 152},
     {L"STATIC", L"", SS_BITMAP | SS_CENTERIMAGE, 0, 283, 9, 200, 150},
+    // Over the empty picture, where murvane.exe's see-through picture shows it.
+    {L"STATIC", L"Просмотр", SS_CENTER | SS_CENTERIMAGE, 0, 344, 80, 80, 20},
     {L"STATIC", L"секунд", SS_LEFT | SS_CENTERIMAGE, 0, 162, 316, 41, 20},
     {L"STATIC", L"минут", SS_LEFT | SS_CENTERIMAGE, 0, 172, 244, 32, 20},
     {L"STATIC", L"Программа будет закрыта через 500 секунд.", SS_CENTER | SS_CENTERIMAGE | WS_DISABLED, 0, 236, 322,
@@ -103,14 +104,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
     HFONT font = CreateFontW(-scaled(11, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
                              L"MS Sans Serif");
-    HWND made[sizeof kChildren / sizeof kChildren[0]] = {};
-    int i = 0;
-    for (const Child& c : kChildren) {
+    // A new child goes under its siblings: made from the top one down, each
+    // lies over the ones made after it, as in murvane.exe.
+    constexpr int kCount = sizeof kChildren / sizeof kChildren[0];
+    HWND made[kCount] = {};
+    for (int i = kCount - 1; i >= 0; --i) {
+        const Child& c = kChildren[i];
         HWND child = CreateWindowExW(c.exStyle, c.className, c.text, c.style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                      scaled(c.left, dpi), scaled(c.top, dpi), scaled(c.width, dpi),
                                      scaled(c.height, dpi), hwnd, nullptr, instance, nullptr);
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        made[i++] = child;
+        made[i] = child;
         if (c.className[0] == L'E') {  // the spin fields' buttons, inside the edit's right edge
             HWND buttons = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
                                            WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, 0,
