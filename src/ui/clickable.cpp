@@ -12,17 +12,20 @@ wchar_t lowerCase(wchar_t c) {
 }
 
 // The caption with the access key marked for DrawText: the first occurrence of
-// the letter (in any case) gets "&", and every "&" of the caption is doubled.
+// the letter as it is given (else in the other case) gets "&", and every "&"
+// of the caption is doubled.
 std::wstring markedCaption(const std::wstring& caption, const std::wstring& key) {
+    size_t at = std::wstring::npos;
+    if (!key.empty()) {
+        at = caption.find(key[0]);
+        for (size_t i = 0; at == std::wstring::npos && i < caption.size(); ++i)
+            if (lowerCase(caption[i]) == lowerCase(key[0])) at = i;
+    }
     std::wstring marked;
-    bool placed = key.empty();
-    for (wchar_t c : caption) {
-        if (!placed && lowerCase(c) == lowerCase(key[0])) {
-            marked += L'&';
-            placed = true;
-        }
-        if (c == L'&') marked += L'&';
-        marked += c;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (i == at) marked += L'&';
+        if (caption[i] == L'&') marked += L'&';
+        marked += caption[i];
     }
     return marked;
 }

@@ -374,6 +374,40 @@ TEST_F(AccessKeys, TheLetterIsUnderlinedOnceAltWasPressedOrWhenCuesAreAlwaysOn) 
     EXPECT_NE(wintest::paintedPixels(panel.handle()), withoutKey);
 }
 
+// The letter underlined is the one given, in its case, where the caption has
+// it in both ("Поместить картинку на Рабочий стол": the "Р" of "Рабочий").
+TEST_F(AccessKeys, TheUnderlineIsUnderTheLetterAsGiven) {
+    ui::PanelButton& panel = forms.main->Pan_Chang;
+    SendMessageW(forms.main->handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+    ASSERT_TRUE(forms.main->showsAccessKeys());
+    const SIZE client = panel.clientSize();
+    const std::vector<COLORREF> marked = wintest::paintedPixels(panel.handle());
+    panel.setAccessKey("");
+    const std::vector<COLORREF> plain = wintest::paintedPixels(panel.handle());
+    panel.setAccessKey("Р");
+    int first = client.cx, last = -1;
+    for (int y = 0; y < client.cy; ++y)
+        for (int x = 0; x < client.cx; ++x)
+            if (marked[static_cast<size_t>(y * client.cx + x)] != plain[static_cast<size_t>(y * client.cx + x)]) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_LE(first, last) << "no underline drawn";
+    // Where the letter lies in the centred caption.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, panel.fontHandle());
+    const std::wstring caption = platform::widen(panel.text()), before = L"Поместить картинку на ";
+    SIZE whole{}, lead{}, letter{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &whole);
+    GetTextExtentPoint32W(dc, before.c_str(), static_cast<int>(before.size()), &lead);
+    GetTextExtentPoint32W(dc, L"Р", 1, &letter);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const int start = (client.cx - whole.cx) / 2 + lead.cx;
+    EXPECT_GE(first, start - 2);
+    EXPECT_LE(last, start + letter.cx + 2);
+}
+
 TEST_F(AccessKeys, EnterInTheFileListPutsTheSelectedPictureOnTheDesktop) {
     wintest::KeepCurrentDirectory keep;
     support::TempFolder pictures;
