@@ -33,9 +33,9 @@ ui::Font boldFont(int height) {
 const std::vector<ui::StatusPanel> kStatusPanels = {
     {128, ui::BevelCut::Lowered, " Автор -"},
     {7, ui::BevelCut::None, ""},
-    {129, ui::BevelCut::Lowered, " Размер (Kb):  "},
+    {129, ui::BevelCut::Lowered, pictures::kSizePanelLabel},
     {8, ui::BevelCut::None, ""},
-    {200, ui::BevelCut::Lowered, " Размер (Ш х В):  "},
+    {200, ui::BevelCut::Lowered, pictures::kDimensionsPanelLabel},
 };
 
 }  // namespace

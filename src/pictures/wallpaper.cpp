@@ -36,6 +36,13 @@ public:
         if (!file_.writeAt(offset, data, size)) throw std::runtime_error("Stream write error");
     }
 
+    void writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data, std::size_t dataStride,
+                     std::size_t size, std::size_t count) override {
+        if (!file_.created() && !file_.create()) throw cannotCreate(file_.target());
+        if (!file_.writePieces(offset, fileStride, data, dataStride, size, count))
+            throw std::runtime_error("Stream write error");
+    }
+
     // The whole bitmap is in the temporary file, and on the disk.
     void finish() {
         if (!file_.created()) throw cannotCreate(file_.target());

@@ -187,9 +187,12 @@ bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) 
 
 namespace {
 
-// Reads the file from its start, at most limit bytes of it.
+// Reads the file from its start, at most limit bytes of it. Others may hold
+// it open for anything, as the system's profile reader allows: an editor
+// with the settings file open does not hide them.
 bool readFileUpTo(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& data) {
-    const KernelHandle file(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const KernelHandle file(CreateFileW(filePath(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return false;
     LARGE_INTEGER size{};
@@ -252,7 +255,7 @@ bool RealServices::readFileAt(HANDLE file, std::uint64_t offset, void* data, std
 }
 
 KernelHandle RealServices::createFile(const std::string& path) {
-    return KernelHandle(CreateFileW(filePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    return KernelHandle(CreateFileW(filePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -270,6 +273,16 @@ bool RealServices::writeFileAt(HANDLE file, std::uint64_t offset, const void* da
         size -= written;
     }
     return true;
+}
+
+KernelHandle RealServices::mapFile(HANDLE file, std::uint64_t size) {
+    return KernelHandle(CreateFileMappingW(file, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
+                                           static_cast<DWORD>(size), nullptr));
+}
+
+MappedView RealServices::mapView(HANDLE mapping, std::uint64_t offset, std::size_t size) {
+    return MappedView(
+        MapViewOfFile(mapping, FILE_MAP_WRITE, static_cast<DWORD>(offset >> 32), static_cast<DWORD>(offset), size));
 }
 
 bool RealServices::closeFile(KernelHandle file) {
@@ -313,6 +326,26 @@ bool RealServices::replaceFile(const std::string& from, const std::string& to) {
 
 bool RealServices::deleteFile(const std::string& path) {
     return DeleteFileW(filePath(path).c_str()) != FALSE;
+}
+
+bool RealServices::removePlainFile(const std::string& path) {
+    // Opened by its own name: a link is opened as the link, not as its target.
+    const KernelHandle file(CreateFileW(filePath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                        0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return false;
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        info.nNumberOfLinks != 1)
+        return false;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        FILE_BASIC_INFO basic{};  // times 0: left as they are
+        const DWORD rest = info.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+        basic.FileAttributes = rest != 0 ? rest : FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic)) return false;
+    }
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
 bool RealServices::flushFile(HANDLE file) {

@@ -18,6 +18,7 @@
 //       converting it untagged, and of `jpegtran -rotate 90` + `djpeg -bmp`.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,6 +57,30 @@ public:
             p += n;
             size -= static_cast<std::size_t>(n);
             offset += static_cast<std::uint64_t>(n);
+        }
+    }
+
+    // As the program writes a turned photo's pieces on Windows: through
+    // views of a few megabytes of the file, not a call each.
+    void writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data, std::size_t dataStride,
+                     std::size_t size, std::size_t count) override {
+        if (count == 0 || size == 0) return;
+        constexpr std::uint64_t kAlignment = 64 * 1024, kViewBytes = std::uint64_t{4} << 20;
+        const auto pieceAt = [&](std::size_t i) { return offset + i * fileStride; };
+        const std::uint64_t end = pieceAt(count - 1) + size;
+        struct stat st{};
+        if (::fstat(fd_, &st) != 0) throw std::runtime_error("Stream write error");
+        if (static_cast<std::uint64_t>(st.st_size) < end && ::ftruncate(fd_, static_cast<off_t>(end)) != 0)
+            throw std::runtime_error("Stream write error");
+        for (std::size_t i = 0; i < count;) {
+            const std::uint64_t start = pieceAt(i) / kAlignment * kAlignment;
+            const std::uint64_t stop = std::min(end, std::max(start + kViewBytes, pieceAt(i) + size));
+            void* view = ::mmap(nullptr, stop - start, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(start));
+            if (view == MAP_FAILED) throw std::runtime_error("Stream write error");
+            auto* bytes = static_cast<std::uint8_t*>(view);
+            for (; i < count && pieceAt(i) + size <= stop; ++i)
+                std::memcpy(bytes + (pieceAt(i) - start), data + i * dataStride, size);
+            ::munmap(view, stop - start);
         }
     }
 
@@ -325,8 +350,12 @@ int turned(const std::string& self, const std::string& in, const std::string& di
                 mib(turnedBest.maxRssKb), mib(turnedBest.maxRssKb - idle.maxRssKb));
     std::printf("                 untagged %.3f s, peak %.1f MiB (%.1f over idle)\n", plainBest.seconds,
                 mib(plainBest.maxRssKb), mib(plainBest.maxRssKb - idle.maxRssKb));
-    std::printf("  turned/untagged time %.3f, peak over idle %.3f\n", turnedBest.seconds / plainBest.seconds,
+    const double timeRatio = turnedBest.seconds / plainBest.seconds;
+    const double extraMiB = mib(turnedBest.maxRssKb - plainBest.maxRssKb);
+    std::printf("  turned/untagged time %.3f (target <= 1.3), peak over idle %.3f\n", timeRatio,
                 static_cast<double>(turnedBest.maxRssKb - idle.maxRssKb) / (plainBest.maxRssKb - idle.maxRssKb));
+    std::printf("  turned peak - untagged peak %.1f MiB (target <= 16)\n", extraMiB);
+    std::printf("targets          %s\n", timeRatio <= 1.3 && extraMiB <= 16 ? "met" : "NOT met");
     std::printf("jpegtran -rotate 90 + djpeg -bmp  %.3f s (%.3f + %.3f), peak %.1f MiB (jpegtran %.1f, djpeg %.1f)\n",
                 pairBest.seconds, tranBest.seconds, djpegBest.seconds, mib(pairBest.maxRssKb),
                 mib(tranBest.maxRssKb), mib(djpegBest.maxRssKb));

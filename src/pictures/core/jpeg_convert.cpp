@@ -183,6 +183,11 @@ private:
 
 }  // namespace
 
+void RandomAccessSink::writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
+                                   std::size_t dataStride, std::size_t size, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) writeAt(offset + i * fileStride, data + i * dataStride, size);
+}
+
 void VectorSink::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
     if (offset > std::numeric_limits<std::size_t>::max() - size) throw std::length_error("VectorSink offset");
     const std::size_t end = static_cast<std::size_t>(offset) + size;

@@ -1,5 +1,6 @@
-// Conversion of a JPEG file held in memory into a Windows BMP file, the form
-// the desktop wallpaper is stored in.
+// Conversion of a JPEG file, read front to back a piece at a time, into a
+// Windows BMP file written band by band: the form the desktop wallpaper is
+// stored in.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,12 @@ constexpr int kMaxJpegScans = 100;
 struct RandomAccessSink {
     virtual ~RandomAccessSink() = default;
     virtual void writeAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
+    // Writes count pieces of size bytes: piece i from data + i * dataStride to
+    // offset + i * fileStride (fileStride >= size). A turned photo is written
+    // so, a piece into every row of the file. This writes them one writeAt
+    // each; a file can take them in far fewer calls (a mapped view).
+    virtual void writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
+                             std::size_t dataStride, std::size_t size, std::size_t count);
 };
 
 // Collects the file in memory (tests, previews of small files).

@@ -86,9 +86,8 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
         }
         if (swap) {
             const std::size_t pieceBytes = count * pixel + (firstColumn + count == shownWidth ? padding : 0);
-            for (std::size_t f = 0; f < shownHeight; ++f)
-                sink.writeAt(offBits + f * stride + std::size_t{firstColumn} * pixel, band.data() + f * pieceStride,
-                             pieceBytes);
+            sink.writePieces(offBits + std::size_t{firstColumn} * pixel, stride, band.data(), pieceStride, pieceBytes,
+                             shownHeight);
         } else {
             const std::uint64_t firstFileRow = shownHeight - firstShownRow - count;
             sink.writeAt(offBits + firstFileRow * stride, band.data(), count * stride);

@@ -17,7 +17,8 @@ namespace pictures::detail {
 //
 // The turn needs no more than one band of about bandBytes: a band of rows
 // turned by 90 degrees becomes a band of columns, written as one short piece
-// into every row of the file. Writes come on the calling thread.
+// into every row of the file (one writePieces call). Writes come on the
+// calling thread.
 void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation, std::uint64_t offBits,
                      int bitsPerPixel, std::size_t bandBytes);
 
