@@ -97,19 +97,6 @@ Layout planLayout(detail::Decompressor& dec, const ConvertOptions& options) {
     return l;
 }
 
-// Reads rows [top, top + count) into rows[0..count) (a non-suspending source
-// always yields at least one row per call).
-void readRows(detail::Decompressor& dec, JSAMPROW* rows, JDIMENSION count) {
-    jpeg_decompress_struct& c = dec.info();
-    JDIMENSION done = 0;
-    while (done < count) {
-        JDIMENSION got = 0;
-        dec.run([&] { got = jpeg_read_scanlines(&c, rows + done, count - done); });
-        if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
-        done += got;
-    }
-}
-
 // Hands bands to the sink on a second thread, so that writing one band and
 // decoding the next overlap. One write is outstanding at a time; the sink is
 // never called from two threads at once. A sink exception is rethrown by the
@@ -294,12 +281,12 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
         const JDIMENSION count = std::min(bandRows, height - top);
         if (cmyk) {
             for (JDIMENSION j = 0; j < count; ++j) rows[j] = cmykRows.data() + std::size_t{j} * width * 4;
-            readRows(dec, rows.data(), count);
+            dec.readRows(rows.data(), count);
             for (JDIMENSION j = 0; j < count; ++j)
                 detail::cmykToBgr(rows[j], band + (count - 1 - j) * rowBytes, width, adobeInverted);
         } else {
             for (JDIMENSION j = 0; j < count; ++j) rows[j] = band + (count - 1 - j) * rowBytes;
-            readRows(dec, rows.data(), count);
+            dec.readRows(rows.data(), count);
         }
         // The band holds file rows (height - top - count) .. (height - top - 1).
         const std::uint64_t offset = offBits + std::uint64_t{height - top - count} * stride;

@@ -90,9 +90,7 @@ PreviewImage decodeJpegPreview(ByteSource& file, int boxWidth, int boxHeight) {
     while (c.output_scanline < outHeight) {
         const std::uint32_t y = c.output_scanline;
         JSAMPROW rows[] = {row.data()};
-        JDIMENSION got = 0;
-        dec.run([&] { got = jpeg_read_scanlines(&c, rows, 1); });
-        if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+        dec.readRows(rows, 1);
         if (next >= height || source(next, height, outHeight) != y) continue;
         const std::uint8_t* pixels = row.data();
         if (cmyk) {

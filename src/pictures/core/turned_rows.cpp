@@ -1,7 +1,5 @@
 #include "turned_rows.h"
 
-#include <jerror.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -61,9 +59,7 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
             const std::uint32_t groupRows = std::min(kGroupRows, count - j);
             for (std::uint32_t r = 0; r < groupRows; ++r) {
                 JSAMPROW row = cmyk ? cmykRow.data() : group.data() + r * rowPixels;
-                JDIMENSION got = 0;
-                dec.run([&] { got = jpeg_read_scanlines(&c, &row, 1); });
-                if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+                dec.readRows(&row, 1);
                 if (cmyk) cmykToBgr(cmykRow.data(), group.data() + r * rowPixels, width, adobeInverted);
             }
             // The place moves by a fixed step along a stored row (a pixel either
