@@ -6,7 +6,6 @@
 #include "help/help_form.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/preview.h"
-#include "platform/services.h"
 #include "platform/startup_marks.h"
 #include "settings/ini_file.h"
 

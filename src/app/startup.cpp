@@ -3,7 +3,6 @@
 #include "app/settings_controls.h"
 
 #include "help/core/about.h"
-#include "pictures/wallpaper.h"
 #include "platform/process.h"
 #include "platform/replacing_file.h"
 #include "platform/services.h"

@@ -9,7 +9,6 @@
 #include "bmp_layout.h"
 #include "exif.h"
 #include "fit.h"
-#include "jpeg_convert.h"
 #include "jpeg_decoder.h"
 #include "turned_rows.h"
 
