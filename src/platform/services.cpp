@@ -309,8 +309,15 @@ bool RealServices::fileIdentity(const std::string& path, std::string& finalPath,
 }
 
 KernelHandle RealServices::openFileForWriting(const std::string& path) {
-    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool RealServices::heldOpen(const std::string& path) {
+    const KernelHandle file(CreateFileW(filePath(path).c_str(), DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !file && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 bool RealServices::setFileSize(HANDLE file, std::uint64_t size) {

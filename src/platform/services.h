@@ -157,9 +157,14 @@ public:
     // resolved (a symbolic link's target), and how many names it has (more
     // than one for a file with hard links). False when it cannot be opened.
     virtual bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) = 0;
-    // Opens an existing file for writing, keeping its contents; the caller owns
-    // it. An empty handle on failure.
+    // Opens an existing file for writing, keeping its contents, alongside
+    // programs that hold it open for reading and writing; the caller owns it.
+    // An empty handle on failure.
     virtual KernelHandle openFileForWriting(const std::string& path) = 0;
+    // Whether another program holds the file open without letting it be
+    // deleted or replaced (as an editor may): a sharing violation on opening
+    // it for deleting.
+    virtual bool heldOpen(const std::string& path) = 0;
     // Cuts the file (or lengthens it) to size bytes.
     virtual bool setFileSize(HANDLE file, std::uint64_t size) = 0;
     // MoveFileEx with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: the destination is
@@ -238,6 +243,7 @@ public:
     bool closeFile(KernelHandle file) override;
     bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) override;
     KernelHandle openFileForWriting(const std::string& path) override;
+    bool heldOpen(const std::string& path) override;
     bool setFileSize(HANDLE file, std::uint64_t size) override;
     bool replaceFile(const std::string& from, const std::string& to) override;
     bool deleteFile(const std::string& path) override;

@@ -116,7 +116,8 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
 
     // The settings file may be a link: a symbolic link's target is replaced
     // (the link stays), and a file with hard links is written in place, once
-    // the same bytes have gone to a temporary file beside it whole.
+    // the same bytes have gone to a temporary file beside it whole; so is one
+    // that another program holds open, which cannot be replaced meanwhile.
     std::string target = path_;
     DWORD names = 1;
     if (attributes != INVALID_FILE_ATTRIBUTES) sys.fileIdentity(path_, target, names);
@@ -125,7 +126,7 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
     const auto writeTemp = [&] {
         return temp.create() && temp.writeAt(0, bytes.data(), bytes.size()) && temp.finish();
     };
-    if (names > 1) {
+    if (names > 1 || (attributes != INVALID_FILE_ATTRIBUTES && sys.heldOpen(target))) {
         if ((attributes & FILE_ATTRIBUTE_READONLY) || !writeTemp() || !writeInPlace(target, bytes, old)) throw unable;
         return;
     }
