@@ -7,6 +7,8 @@
 //   large-bmp-preview                  a 24-bit bitmap of 20000 x 20000 (1.2 GB)
 //   scans-preview, scans-apply         8000 x 8000 declared, 20 000 tiny scans
 //   progressive-preview                a progressive 18000 x 18000 of 1.4 KB
+//   photo-apply, turned-photo-apply    a 6000 x 4000 photo-like JPEG, untagged
+//                                      and tagged to turn (Exif orientation 6)
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
 #include "platform/text.h"
@@ -64,6 +66,23 @@ std::string bmpHeader(std::uint32_t width, std::uint32_t height) {
     return std::string(b.begin(), b.end());
 }
 
+// A photo-like picture: smooth shading with fine noise, so that it
+// compresses as a camera's photo does.
+support::Bytes photoJpeg(int width, int height) {
+    support::Picture p{width, height, 3, support::Bytes(static_cast<std::size_t>(width) * height * 3)};
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const int v = (x * (c + 1) / 31 + y / 23 + static_cast<int>(noise % 9)) & 0xFF;
+                p.samples[(static_cast<std::size_t>(y) * width + x) * 3 + c] = static_cast<std::uint8_t>(v);
+            }
+    return support::encodeJpeg(p);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +111,12 @@ int main(int argc, char** argv) {
         support::Picture p{16, 16, 3, support::Bytes(16 * 16 * 3, 128)};
         const support::Bytes jpeg = support::encodeJpeg(p, options);
         std::ofstream(path, std::ios::binary) << withSize(std::string(jpeg.begin(), jpeg.end()), 18000, 18000);
+    } else if (which == "photo-apply" || which == "turned-photo-apply") {
+        path = folder + "photo.jpg";
+        support::Bytes jpeg = photoJpeg(6000, 4000);
+        if (which[0] == 't') jpeg = support::withApp1(jpeg, support::exifPayload(6));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                                    static_cast<std::streamsize>(jpeg.size()));
     } else {
         std::fprintf(stderr, "unknown case %s\n", which.c_str());
         return 2;
