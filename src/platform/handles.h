@@ -107,7 +107,6 @@ bool deleteObject(GdiHandle h) { return DeleteObject(h) != FALSE; }
 inline bool destroyIcon(HICON h) { return DestroyIcon(h) != FALSE; }
 inline bool destroyMenu(HMENU h) { return DestroyMenu(h) != FALSE; }
 inline bool freeLibrary(HMODULE h) { return FreeLibrary(h) != FALSE; }
-inline bool unmapView(void* h) { return UnmapViewOfFile(h) != FALSE; }
 inline bool destroyWindow(HWND h) { return DestroyWindow(h) != FALSE; }
 
 // A COM interface pointer: the reference is released.
@@ -135,8 +134,6 @@ using GdiObject = Owned<handle_traits::NullMeansNone<GdiHandle, handle_traits::d
 // An icon loaded without LR_SHARED.
 using Icon = Owned<handle_traits::NullMeansNone<HICON, handle_traits::destroyIcon>>;
 using Menu = Owned<handle_traits::NullMeansNone<HMENU, handle_traits::destroyMenu>>;
-// A view of a file mapping from MapViewOfFile.
-using MappedView = Owned<handle_traits::NullMeansNone<void*, handle_traits::unmapView>>;
 // A library from LoadLibrary.
 using Module = Owned<handle_traits::NullMeansNone<HMODULE, handle_traits::freeLibrary>>;
 // A window that no toolkit object stands for (such as a tooltip).

@@ -3,9 +3,7 @@
 #include "platform/core/paths.h"
 #include "platform/services.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -64,30 +62,16 @@ bool ReplacingFile::writeAt(std::uint64_t offset, const void* data, std::size_t 
     return file_ && sys_.writeFileAt(file_.get(), offset, data, size);
 }
 
-bool ReplacingFile::writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
-                                std::size_t dataStride, std::size_t size, std::size_t count) {
-    if (!file_) return false;
-    if (count == 0 || size == 0) return true;
-    // Views of about this many bytes: few calls, and little of the file mapped at once.
-    constexpr std::uint64_t kViewBytes = std::uint64_t{4} << 20;
-    const auto pieceAt = [&](std::size_t i) { return offset + i * fileStride; };
-    const std::uint64_t end = pieceAt(count - 1) + size;
-    const KernelHandle mapping = sys_.mapFile(file_.get(), end);
-    if (!mapping) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (!writeAt(pieceAt(i), data + i * dataStride, size)) return false;
-        return true;
+bool ReplacingFile::readAt(std::uint64_t offset, void* data, std::size_t size) {
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    while (file_ && size > 0) {
+        std::size_t got = 0;
+        if (!sys_.readFileAt(file_.get(), offset, bytes, size, got) || got == 0) return false;
+        bytes += got;
+        offset += got;
+        size -= got;
     }
-    for (std::size_t i = 0; i < count;) {
-        const std::uint64_t start = pieceAt(i) / Services::kViewAlignment * Services::kViewAlignment;
-        const std::uint64_t stop = std::min(end, std::max(start + kViewBytes, pieceAt(i) + size));
-        const MappedView view = sys_.mapView(mapping.get(), start, static_cast<std::size_t>(stop - start));
-        if (!view) return false;
-        auto* bytes = static_cast<std::uint8_t*>(view.get());
-        for (; i < count && pieceAt(i) + size <= stop; ++i)
-            std::memcpy(bytes + (pieceAt(i) - start), data + i * dataStride, size);
-    }
-    return true;
+    return static_cast<bool>(file_);
 }
 
 bool ReplacingFile::finish() {

@@ -46,12 +46,9 @@ public:
     // Writes size bytes at offset of the temporary file; false unless all of
     // them were written.
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size);
-    // Writes count pieces of size bytes: piece i from data + i * dataStride to
-    // offset + i * fileStride. They go through views of a few megabytes of
-    // the file, not a call each; where the file cannot be mapped, a call each.
-    // False unless all of them were written.
-    bool writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data, std::size_t dataStride,
-                     std::size_t size, std::size_t count);
+    // Reads size bytes at offset of the temporary file, as written; false
+    // unless all of them were read.
+    bool readAt(std::uint64_t offset, void* data, std::size_t size);
     // Flushes and closes the temporary file; false unless both worked.
     bool finish();
 

@@ -275,16 +275,6 @@ bool RealServices::writeFileAt(HANDLE file, std::uint64_t offset, const void* da
     return true;
 }
 
-KernelHandle RealServices::mapFile(HANDLE file, std::uint64_t size) {
-    return KernelHandle(CreateFileMappingW(file, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
-                                           static_cast<DWORD>(size), nullptr));
-}
-
-MappedView RealServices::mapView(HANDLE mapping, std::uint64_t offset, std::size_t size) {
-    return MappedView(
-        MapViewOfFile(mapping, FILE_MAP_WRITE, static_cast<DWORD>(offset >> 32), static_cast<DWORD>(offset), size));
-}
-
 bool RealServices::closeFile(KernelHandle file) {
     return file.close();
 }

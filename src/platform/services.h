@@ -143,14 +143,6 @@ public:
     virtual KernelHandle createFile(const std::string& path) = 0;
     // Writes size bytes at offset; false unless all of them were written.
     virtual bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) = 0;
-    // A mapping of a file that createFile made, for writing through views of
-    // it; the file grows to size bytes if shorter. FlushFileBuffers (flushFile)
-    // later writes what the views changed. Empty on failure.
-    virtual KernelHandle mapFile(HANDLE file, std::uint64_t size) = 0;
-    // A writable view of size bytes at offset of the mapping; offset is a
-    // multiple of kViewAlignment. Empty on failure.
-    virtual MappedView mapView(HANDLE mapping, std::uint64_t offset, std::size_t size) = 0;
-    static constexpr std::uint64_t kViewAlignment = 64 * 1024;  // the system's allocation granularity
     // Closes the file; false when the system reports a failure.
     virtual bool closeFile(KernelHandle file) = 0;
     // Where an existing file really is: its path with every link on the way
@@ -238,8 +230,6 @@ public:
     bool readFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& data) override;
     KernelHandle createFile(const std::string& path) override;
     bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override;
-    KernelHandle mapFile(HANDLE file, std::uint64_t size) override;
-    MappedView mapView(HANDLE mapping, std::uint64_t offset, std::size_t size) override;
     bool closeFile(KernelHandle file) override;
     bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) override;
     KernelHandle openFileForWriting(const std::string& path) override;

@@ -4,7 +4,9 @@
 //       writes a test picture: smooth gradients and waves with noise on top
 //   jpeg_bench convert IN.jpg OUT.bmp
 //       one conversion, the picture read a piece at a time (FileSource) and
-//       the bitmap written through FileSink (run as a child to measure it)
+//       the bitmap written through FileSink, a turned photo's pieces held in
+//       a file beside it (FilePieceStore), as the program does (run as a
+//       child to measure it)
 //   jpeg_bench idle
 //       does nothing: the resident size of a process that only started
 //   jpeg_bench compare IN.jpg WORKDIR RUNS
@@ -18,7 +20,6 @@
 //       converting it untagged, and of `jpegtran -rotate 90` + `djpeg -bmp`.
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,30 +61,6 @@ public:
         }
     }
 
-    // As the program writes a turned photo's pieces on Windows: through
-    // views of a few megabytes of the file, not a call each.
-    void writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data, std::size_t dataStride,
-                     std::size_t size, std::size_t count) override {
-        if (count == 0 || size == 0) return;
-        constexpr std::uint64_t kAlignment = 64 * 1024, kViewBytes = std::uint64_t{4} << 20;
-        const auto pieceAt = [&](std::size_t i) { return offset + i * fileStride; };
-        const std::uint64_t end = pieceAt(count - 1) + size;
-        struct stat st{};
-        if (::fstat(fd_, &st) != 0) throw std::runtime_error("Stream write error");
-        if (static_cast<std::uint64_t>(st.st_size) < end && ::ftruncate(fd_, static_cast<off_t>(end)) != 0)
-            throw std::runtime_error("Stream write error");
-        for (std::size_t i = 0; i < count;) {
-            const std::uint64_t start = pieceAt(i) / kAlignment * kAlignment;
-            const std::uint64_t stop = std::min(end, std::max(start + kViewBytes, pieceAt(i) + size));
-            void* view = ::mmap(nullptr, stop - start, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(start));
-            if (view == MAP_FAILED) throw std::runtime_error("Stream write error");
-            auto* bytes = static_cast<std::uint8_t*>(view);
-            for (; i < count && pieceAt(i) + size <= stop; ++i)
-                std::memcpy(bytes + (pieceAt(i) - start), data + i * dataStride, size);
-            ::munmap(view, stop - start);
-        }
-    }
-
 private:
     int fd_;
 };
@@ -113,6 +90,40 @@ private:
     int fd_;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
+};
+
+// Holds a turned photo's pieces in a file of its own until they are written
+// in blocks of whole rows, as the program does with a temporary file.
+class FilePieceStore : public pictures::PieceStore {
+public:
+    explicit FilePieceStore(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644)) {
+        if (fd_ < 0) throw std::runtime_error("cannot make " + path);
+    }
+    ~FilePieceStore() override {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    FilePieceStore(const FilePieceStore&) = delete;
+    FilePieceStore& operator=(const FilePieceStore&) = delete;
+    void append(const void* data, std::size_t size) override {
+        FileSink(fd_).writeAt(size_, data, size);
+        size_ += size;
+    }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
+        auto* p = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pread(fd_, p, size, static_cast<off_t>(offset));
+            if (n <= 0) throw std::runtime_error("Stream read error");
+            p += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+    }
+
+private:
+    std::string path_;
+    int fd_;
+    std::uint64_t size_ = 0;
 };
 
 class DiscardSink : public pictures::RandomAccessSink {
@@ -169,10 +180,13 @@ int makeImage(const std::string& path, int width, int height) {
 
 int convert(const char* in, const char* out) {
     FileSource jpeg(in);
-    const int fd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(out, O_RDWR | O_CREAT | O_TRUNC, 0644);  // read too: the pieces go through mapped views
     if (fd < 0) return 1;
     FileSink sink(fd);
-    pictures::jpegToBmp(jpeg, sink);
+    FilePieceStore pieces(std::string(out) + ".pieces");
+    pictures::ConvertOptions options;
+    options.pieceStore = &pieces;
+    pictures::jpegToBmp(jpeg, sink, options);
     return ::close(fd) == 0 ? 0 : 1;
 }
 

@@ -54,11 +54,6 @@ public:
         written += size;
         return Base::writeFileAt(file, offset, data, size);
     }
-    // A disk that fills up is met by the writes: pieces are then written one a call.
-    platform::KernelHandle mapFile(HANDLE file, std::uint64_t size) override {
-        if (failAt == FileStep::Write) return {};
-        return Base::mapFile(file, size);
-    }
     bool flushFile(HANDLE file) override { return Base::flushFile(file) && failAt != FileStep::Flush; }
     bool closeFile(platform::KernelHandle file) override {
         return Base::closeFile(std::move(file)) && failAt != FileStep::Close;

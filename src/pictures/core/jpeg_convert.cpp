@@ -28,6 +28,10 @@ constexpr std::size_t kBandBytes = std::size_t{2} << 20;
 // piece per row of the file and band: a larger band makes longer pieces.
 constexpr std::size_t kTurnedBandBytes = std::size_t{8} << 20;
 
+// A turned photo's pieces gathered from the piece store reach the file in
+// blocks of whole rows of about this size.
+constexpr std::size_t kGatherBlockBytes = std::size_t{8} << 20;
+
 constexpr int kPaletteColours = 236;
 constexpr std::size_t kColourTableSize = 256 * 4;
 
@@ -175,6 +179,16 @@ void RandomAccessSink::writePieces(std::uint64_t offset, std::uint64_t fileStrid
     for (std::size_t i = 0; i < count; ++i) writeAt(offset + i * fileStride, data + i * dataStride, size);
 }
 
+void VectorPieceStore::append(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+}
+
+void VectorPieceStore::readAt(std::uint64_t offset, void* data, std::size_t size) {
+    if (offset > bytes_.size() || size > bytes_.size() - offset) throw std::out_of_range("VectorPieceStore offset");
+    if (size != 0) std::memcpy(data, bytes_.data() + offset, size);
+}
+
 void VectorSink::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
     if (offset > std::numeric_limits<std::size_t>::max() - size) throw std::length_error("VectorSink offset");
     const std::size_t end = static_cast<std::size_t>(offset) + size;
@@ -254,7 +268,13 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
     result.bitsPerPixel = bitsPerPixel;
     result.fileSize = fileSize;
     if (layout.orientation != kOrientationNormal) {
-        detail::writeTurnedRows(dec, sink, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
+        if (!options.pieceStore || !swapsSides(layout.orientation)) {
+            detail::writeTurnedRows(dec, sink, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
+            return result;
+        }
+        detail::GatheringSink gathering(sink, *options.pieceStore);
+        detail::writeTurnedRows(dec, gathering, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
+        gathering.flush(kGatherBlockBytes);
         return result;
     }
 
