@@ -10,7 +10,7 @@ build=$here/build/mingw
 cmake --build "$build" -j2 --target picture_memory_bench >/dev/null
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(huge-jpg-preview huge-jpg-apply large-bmp-preview scans-preview scans-apply
-                                progressive-preview photo-apply turned-photo-apply)
+                                progressive-preview photo-apply turned-photo-apply turned-photo-each-piece)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for c in "${cases[@]}"; do

@@ -9,8 +9,14 @@
 //   progressive-preview                a progressive 18000 x 18000 of 1.4 KB
 //   photo-apply, turned-photo-apply    a 6000 x 4000 photo-like JPEG, untagged
 //                                      and tagged to turn (Exif orientation 6)
+//   turned-photo-each-piece            the turned one converted with each piece
+//                                      written at once (one write a row and
+//                                      band), for comparison
+#include "pictures/core/jpeg_convert.h"
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
+#include "platform/replacing_file.h"
+#include "platform/services.h"
 #include "platform/text.h"
 #include "support/picture_files.h"
 
@@ -23,6 +29,8 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -65,6 +73,24 @@ std::string bmpHeader(std::uint32_t width, std::uint32_t height) {
     const support::Bytes b = f.bytes();
     return std::string(b.begin(), b.end());
 }
+
+// The bitmap written straight into a temporary file, each piece of a turned
+// photo with a write of its own.
+class EachPieceSink : public pictures::RandomAccessSink {
+public:
+    explicit EachPieceSink(const std::string& target) : file_(platform::services(), target) {
+        if (!file_.create()) throw std::runtime_error("Cannot create file " + target);
+    }
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        if (!file_.writeAt(offset, data, size)) throw std::runtime_error("Stream write error");
+    }
+    void finish() {
+        if (!file_.finish() || !file_.commit()) throw std::runtime_error("Stream write error");
+    }
+
+private:
+    platform::ReplacingFile file_;
+};
 
 // A photo-like picture: smooth shading with fine noise, so that it
 // compresses as a camera's photo does.
@@ -111,7 +137,7 @@ int main(int argc, char** argv) {
         support::Picture p{16, 16, 3, support::Bytes(16 * 16 * 3, 128)};
         const support::Bytes jpeg = support::encodeJpeg(p, options);
         std::ofstream(path, std::ios::binary) << withSize(std::string(jpeg.begin(), jpeg.end()), 18000, 18000);
-    } else if (which == "photo-apply" || which == "turned-photo-apply") {
+    } else if (which == "photo-apply" || which == "turned-photo-apply" || which == "turned-photo-each-piece") {
         path = folder + "photo.jpg";
         support::Bytes jpeg = photoJpeg(6000, 4000);
         if (which[0] == 't') jpeg = support::withApp1(jpeg, support::exifPayload(6));
@@ -131,7 +157,13 @@ int main(int argc, char** argv) {
     std::size_t kept = 0;
     const auto start = std::chrono::steady_clock::now();
     try {
-        if (apply) {
+        if (which == "turned-photo-each-piece") {
+            std::ifstream in(path, std::ios::binary);
+            const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EachPieceSink sink(folder + "murvane.bmp");
+            pictures::jpegToBmp(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size(), sink);
+            sink.finish();
+        } else if (apply) {
             pictures::writeJpegAsBitmap(path, folder + "murvane.bmp", false);
         } else {
             const pictures::PreviewImage image = pictures::loadPreviewPicture(path);
