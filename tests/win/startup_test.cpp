@@ -631,7 +631,7 @@ TEST_F(Startup, AFileThatCannotBeReadKeepsEveryKeyTheUserDidNotChange) {
     const std::string old = "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\n";
     services_.failAt = wintest::FileStep::Read;
     TForm1& f = start(old);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Cannot open file " + ini()});  // not taken for a missing file
+    EXPECT_EQ(errors(), std::vector<std::string>{"Cannot open file " + ini() + "."});  // not taken for a missing file
     EXPECT_FALSE(f.CB_Autorun.checked());
     services_.failAt = wintest::FileStep::None;
     f.CB_Random.setChecked(true);
