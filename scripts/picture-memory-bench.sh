@@ -13,6 +13,9 @@ cases=("$@")
                                 progressive-preview photo-apply turned-photo-apply turned-photo-each-piece)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+case " ${cases[*]} " in
+  *photo*) "$here/scripts/wine-run.sh" "$build/picture_memory_bench.exe" "Z:${work//\//\\}" make-photos 2>/dev/null ;;
+esac
 for c in "${cases[@]}"; do
   "$here/scripts/wine-run.sh" "$build/picture_memory_bench.exe" "Z:${work//\//\\}" "$c" 2>/dev/null
 done

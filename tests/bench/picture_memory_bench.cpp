@@ -7,8 +7,12 @@
 //   large-bmp-preview                  a 24-bit bitmap of 20000 x 20000 (1.2 GB)
 //   scans-preview, scans-apply         8000 x 8000 declared, 20 000 tiny scans
 //   progressive-preview                a progressive 18000 x 18000 of 1.4 KB
-//   photo-apply, turned-photo-apply    a 6000 x 4000 photo-like JPEG, untagged
-//                                      and tagged to turn (Exif orientation 6)
+//   make-photos                        makes photo.jpg, a 6000 x 4000 photo-like
+//                                      JPEG, and photo6.jpg, the same tagged to
+//                                      turn (Exif orientation 6), for the cases
+//                                      below (in a process of its own, so that
+//                                      their peaks are the conversion's)
+//   photo-apply, turned-photo-apply    applies one of them
 //   turned-photo-each-piece            the turned one converted with each piece
 //                                      written at once (one write a row and
 //                                      band), for comparison
@@ -137,12 +141,16 @@ int main(int argc, char** argv) {
         support::Picture p{16, 16, 3, support::Bytes(16 * 16 * 3, 128)};
         const support::Bytes jpeg = support::encodeJpeg(p, options);
         std::ofstream(path, std::ios::binary) << withSize(std::string(jpeg.begin(), jpeg.end()), 18000, 18000);
+    } else if (which == "make-photos") {
+        const support::Bytes jpeg = photoJpeg(6000, 4000);
+        const support::Bytes turned = support::withApp1(jpeg, support::exifPayload(6));
+        std::ofstream(folder + "photo.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        std::ofstream(folder + "photo6.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(turned.data()), static_cast<std::streamsize>(turned.size()));
+        return 0;
     } else if (which == "photo-apply" || which == "turned-photo-apply" || which == "turned-photo-each-piece") {
-        path = folder + "photo.jpg";
-        support::Bytes jpeg = photoJpeg(6000, 4000);
-        if (which[0] == 't') jpeg = support::withApp1(jpeg, support::exifPayload(6));
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
-                                                    static_cast<std::streamsize>(jpeg.size()));
+        path = folder + (which[0] == 't' ? "photo6.jpg" : "photo.jpg");
     } else {
         std::fprintf(stderr, "unknown case %s\n", which.c_str());
         return 2;
@@ -180,7 +188,7 @@ int main(int argc, char** argv) {
     std::printf("%-20s file %8.1f MB  %6.2f s  peak working set %7.1f MB (%5.1f before)  kept %6zu bytes  -> %s\n",
                 which.c_str(), fileSize / 1e6, seconds, after.PeakWorkingSetSize / 1e6, before.WorkingSetSize / 1e6,
                 kept, outcome.c_str());
-    DeleteFileW(platform::widen(path).c_str());
+    if (which.find("photo") == std::string::npos) DeleteFileW(platform::widen(path).c_str());
     DeleteFileW(platform::widen(folder + "murvane.bmp").c_str());
     return 0;
 }
