@@ -16,7 +16,8 @@
 #   - preview decode time / full decode time (target <= 0.5).
 # Then the colour picture tagged as a portrait photo stored on its side (Exif
 # orientation 6, seen as 4000 x 6000): time and peak of its turned conversion
-# against the untagged one and against `jpegtran -rotate 90` + `djpeg -bmp`.
+# against the untagged one (targets: time ratio <= 1.3, peak at most 16 MiB
+# above the untagged one's) and against `jpegtran -rotate 90` + `djpeg -bmp`.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${1:-7}

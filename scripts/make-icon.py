@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
 """Draws the application icon (a small landscape picture in a frame) and writes
-src/app/murvane.ico with a 16x16 and a 32x32 image, both 16 colours."""
+src/app/murvane.ico: images of 16, 20, 24, 32, 40, 48, 64 and 256 pixels in
+32-bit colour with an alpha channel (the 256 one PNG-compressed, as Windows
+takes it), for the tray and the taskbar at every scale, and the first
+release's 16 and 32 pixel images in 16 colours for displays of 16 colours.
+Windows picks the image of the size and colour depth nearest to what it
+needs, so the old images are only used where the display has few colours."""
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 # The standard 16-colour palette (as the VGA/Windows one), RGB.
@@ -61,15 +67,66 @@ def icon_image(n):
     return header + pal + bytes(xor) + mask
 
 
+TRUE_COLOUR_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+SAMPLES = 4  # per side: the drawing is taken at 4 x 4 points a pixel and averaged
+
+
+def true_colour(n):
+    """Returns n rows of n (r, g, b, a), top row first: the same drawing with
+    smooth edges inside a crisp frame: a dark line and, from 32 pixels, a
+    white one, each a 32nd of the side wide (at least one pixel)."""
+    big = draw(n * SAMPLES)
+    rows = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            r = g = b = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    pr, pg, pb = PALETTE[big[y * SAMPLES + sy][x * SAMPLES + sx]]
+                    r, g, b = r + pr, g + pg, b + pb
+            k = SAMPLES * SAMPLES
+            row.append(((r + k // 2) // k, (g + k // 2) // k, (b + k // 2) // k, 255))
+        rows.append(row)
+    line = max(1, n // 32)
+    for d in range(2 * line if n >= 32 else line):
+        colour = PALETTE[NAVY if d < line else WHITE] + (255,)
+        for i in range(d, n - d):
+            for (y, x) in ((d, i), (n - 1 - d, i), (i, d), (i, n - 1 - d)):
+                rows[y][x] = colour
+    return rows
+
+
+def bmp_image_32(n):
+    rows = true_colour(n)
+    header = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 32, 0, 0, 0, 0, 0, 0)
+    xor = b''.join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
+    and_stride = ((n + 31) // 32) * 4
+    return header + xor + b'\0' * (and_stride * n)
+
+
+def png_image(n):
+    rows = true_colour(n)
+    raw = b''.join(b'\0' + bytes(v for px in row for v in px) for row in rows)
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', n, n, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / 'src/app/murvane.ico'
-    images = [icon_image(16), icon_image(32)]
-    data = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for n, img in zip((16, 32), images):
-        data += struct.pack('<BBBBHHII', n, n, 16, 0, 1, 4, len(img), offset)
+    # (size, colours in the directory, bits per pixel, image)
+    entries = [(n, 0, 32, png_image(n) if n == 256 else bmp_image_32(n)) for n in TRUE_COLOUR_SIZES]
+    entries += [(n, 16, 4, icon_image(n)) for n in (16, 32)]
+    data = struct.pack('<HHH', 0, 1, len(entries))
+    offset = 6 + 16 * len(entries)
+    for n, colours, bits, img in entries:
+        data += struct.pack('<BBBBHHII', n % 256, n % 256, colours, 0, 1, bits, len(img), offset)
         offset += len(img)
-    data += b''.join(images)
+    data += b''.join(img for *_, img in entries)
     out.write_bytes(data)
 
 

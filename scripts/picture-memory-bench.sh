@@ -10,9 +10,12 @@ build=$here/build/mingw
 cmake --build "$build" -j2 --target picture_memory_bench >/dev/null
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(huge-jpg-preview huge-jpg-apply large-bmp-preview scans-preview scans-apply
-                                progressive-preview)
+                                progressive-preview photo-apply turned-photo-apply turned-photo-each-piece)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+case " ${cases[*]} " in
+  *photo*) "$here/scripts/wine-run.sh" "$build/picture_memory_bench.exe" "Z:${work//\//\\}" make-photos 2>/dev/null ;;
+esac
 for c in "${cases[@]}"; do
   "$here/scripts/wine-run.sh" "$build/picture_memory_bench.exe" "Z:${work//\//\\}" "$c" 2>/dev/null
 done

@@ -6,7 +6,6 @@
 #include "help/help_form.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/preview.h"
-#include "platform/services.h"
 #include "platform/startup_marks.h"
 #include "settings/ini_file.h"
 
@@ -33,9 +32,9 @@ ui::Font boldFont(int height) {
 const std::vector<ui::StatusPanel> kStatusPanels = {
     {128, ui::BevelCut::Lowered, " Автор -"},
     {7, ui::BevelCut::None, ""},
-    {129, ui::BevelCut::Lowered, " Размер (Kb):  "},
+    {129, ui::BevelCut::Lowered, pictures::kSizePanelLabel},
     {8, ui::BevelCut::None, ""},
-    {200, ui::BevelCut::Lowered, " Размер (Ш х В):  "},
+    {200, ui::BevelCut::Lowered, pictures::kDimensionsPanelLabel},
 };
 
 }  // namespace

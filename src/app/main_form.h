@@ -146,7 +146,10 @@ private:
     void framePreview();
     void bindEvents();
 
+    // The help window once helpWindow() has built it.
     std::unique_ptr<help::TForm2> builtHelp_;
+    // The help window was open when "Скрыть" hid the program: it comes back with it.
+    bool helpHiddenWithWindow_ = false;
     // The rotation's own error message (app/pictures_rotation.cpp): while one is
     // open (its box runs a message loop, so ticks go on), later failures of the
     // rotation open no second box; the latest of them is shown once the open box
@@ -154,7 +157,7 @@ private:
     bool rotationErrorOpen = false;
     std::optional<std::string> latestRotationError;
     // Ticks once, after the first paint, when the window was built window first.
-    ui::Timer afterFirstPaint_{10};  // the help window when helpWindow() built it
+    ui::Timer afterFirstPaint_{10};
 };
 
 // The main window, set by the main block; null again once the window is gone.

@@ -3,7 +3,6 @@
 #include "app/main_form.h"
 #include "app/settings_controls.h"
 
-#include "platform/services.h"
 #include "settings/autorun.h"
 #include "settings/ini_file.h"
 

@@ -3,13 +3,14 @@
 #include "app/settings_controls.h"
 
 #include "help/core/about.h"
-#include "pictures/wallpaper.h"
 #include "platform/process.h"
+#include "platform/replacing_file.h"
 #include "platform/services.h"
 #include "settings/ini_file.h"
 #include "ui/application.h"
 
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace app {
@@ -17,6 +18,9 @@ namespace app {
 void TForm1::FormCreate(ui::Component*) {
     // 1, 2: where the program lives and its settings file.
     ExePath = platform::exePath();
+    // What a run that was killed half-way left beside the program (a bitmap
+    // of hundreds of megabytes, say) goes now, not at the next change.
+    platform::removeLeftovers(platform::services(), ExePath);
     IniFile = std::make_unique<settings::IniFile>(ExePath + settings::kFileName);
     const settings::IniFile::Contents contents = IniFile->read();
     const settings::Options stored = settings::readOptions(
@@ -38,6 +42,10 @@ void TForm1::FormCreate(ui::Component*) {
     };
     {
         const RecordEnd recordEnd{*this};
+        // A file that is there but cannot be read (another program holds it
+        // shut) is reported, not taken for a missing one: its keys stay as
+        // stored until the user changes them.
+        if (!contents.readable()) throw std::runtime_error("Cannot open file " + IniFile->path());
 
         // 3: the six switches, in this order; the rules of CB_ChangeTime and
         // CB_Close run as their states change.

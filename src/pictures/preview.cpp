@@ -5,7 +5,6 @@
 #include "pictures/core/jpeg_preview.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
-#include "pictures/wallpaper.h"
 #include "pictures/wic_picture.h"
 #include "platform/core/paths.h"
 #include "platform/services.h"

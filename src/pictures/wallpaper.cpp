@@ -36,6 +36,7 @@ public:
         if (!file_.writeAt(offset, data, size)) throw std::runtime_error("Stream write error");
     }
 
+
     // The whole bitmap is in the temporary file, and on the disk.
     void finish() {
         if (!file_.created()) throw cannotCreate(file_.target());
@@ -44,6 +45,27 @@ public:
 
 private:
     platform::ReplacingFile& file_;
+};
+
+// A turned photo's pieces, held in a temporary file of their own beside the
+// bitmap until they are written in blocks of whole rows; it goes with this
+// object. Made at the first piece.
+class TemporaryPieceStore : public PieceStore {
+public:
+    explicit TemporaryPieceStore(const std::string& target) : file_(services(), target) {}
+
+    void append(const void* data, std::size_t size) override {
+        if (!file_.created() && !file_.create()) throw cannotCreate(file_.target());
+        if (!file_.writeAt(size_, data, size)) throw std::runtime_error("Stream write error");
+        size_ += size;
+    }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
+        if (!file_.readAt(offset, data, size)) throw std::runtime_error("Stream read error");
+    }
+
+private:
+    platform::ReplacingFile file_;
+    std::uint64_t size_ = 0;
 };
 
 // The JPEG branch: the source decoded into the temporary file.
@@ -61,6 +83,8 @@ void convertInto(platform::ReplacingFile& file, const std::string& source, bool 
         throw std::runtime_error("Stream write error");
     PictureFile picture(source);
     BitmapSink sink(file);
+    TemporaryPieceStore pieces(file.target());
+    options.pieceStore = &pieces;
     jpegToBmp(picture, sink, options);
     sink.finish();
 }

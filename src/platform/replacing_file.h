@@ -10,15 +10,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 class Services;
 
+// Removes from folder (ending in its separator) the temporary files a run
+// that was killed may have left there (paths.h isLeftoverName), each only
+// when it is a plain file (Services::removePlainFile).
+void removeLeftovers(Services& sys, const std::string& folder);
+
 class ReplacingFile {
 public:
-    // The temporary file is target + ".tmp". One left there by an earlier run
-    // (killed half-way, or made read-only by someone else) is removed now.
+    // The temporary file gets a name of its own beside target
+    // (temporaryPathFor), made new by create(): nothing that is there already
+    // is written to. Temporary files of target left by an earlier run (killed
+    // half-way) are removed now, each only when it is a plain file.
     // Every call goes to sys, never to the services in force later, so the
     // file may be written from another thread (one call at a time).
     ReplacingFile(Services& sys, std::string target);
@@ -28,14 +36,19 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     const std::string& target() const { return target_; }
+    // The temporary file's path once create() or copyFrom() has made it.
     const std::string& temporary() const { return temp_; }
 
-    // Makes the temporary file, empty. False when it cannot be made.
+    // Makes the temporary file, empty, under a new name (removing one made
+    // before). False when it cannot be made.
     bool create();
     bool created() const { return created_; }
     // Writes size bytes at offset of the temporary file; false unless all of
     // them were written.
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size);
+    // Reads size bytes at offset of the temporary file, as written; false
+    // unless all of them were read.
+    bool readAt(std::uint64_t offset, void* data, std::size_t size);
     // Flushes and closes the temporary file; false unless both worked.
     bool finish();
 

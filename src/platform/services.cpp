@@ -187,9 +187,12 @@ bool RealServices::setFileAttributes(const std::string& path, DWORD attributes) 
 
 namespace {
 
-// Reads the file from its start, at most limit bytes of it.
+// Reads the file from its start, at most limit bytes of it. Others may hold
+// it open for anything, as the system's profile reader allows: an editor
+// with the settings file open does not hide them.
 bool readFileUpTo(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& data) {
-    const KernelHandle file(CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const KernelHandle file(CreateFileW(filePath(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return false;
     LARGE_INTEGER size{};
@@ -252,7 +255,7 @@ bool RealServices::readFileAt(HANDLE file, std::uint64_t offset, void* data, std
 }
 
 KernelHandle RealServices::createFile(const std::string& path) {
-    return KernelHandle(CreateFileW(filePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    return KernelHandle(CreateFileW(filePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -296,8 +299,15 @@ bool RealServices::fileIdentity(const std::string& path, std::string& finalPath,
 }
 
 KernelHandle RealServices::openFileForWriting(const std::string& path) {
-    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return KernelHandle(CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool RealServices::heldOpen(const std::string& path) {
+    const KernelHandle file(CreateFileW(filePath(path).c_str(), DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !file && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 bool RealServices::setFileSize(HANDLE file, std::uint64_t size) {
@@ -313,6 +323,26 @@ bool RealServices::replaceFile(const std::string& from, const std::string& to) {
 
 bool RealServices::deleteFile(const std::string& path) {
     return DeleteFileW(filePath(path).c_str()) != FALSE;
+}
+
+bool RealServices::removePlainFile(const std::string& path) {
+    // Opened by its own name: a link is opened as the link, not as its target.
+    const KernelHandle file(CreateFileW(filePath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                        0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return false;
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        info.nNumberOfLinks != 1)
+        return false;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        FILE_BASIC_INFO basic{};  // times 0: left as they are
+        const DWORD rest = info.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+        basic.FileAttributes = rest != 0 ? rest : FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic)) return false;
+    }
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
 bool RealServices::flushFile(HANDLE file) {

@@ -113,8 +113,11 @@ public:
     virtual bool regReadString(RegRoot root, const std::string& key, const std::string& name,
                                std::string& value) = 0;
 
-    // --- settings file (read with the Windows profile functions, written whole) ---
-    // At most 2047 characters of the value; the default when file, section or key is missing.
+    // --- the system's profile reader ---
+    // GetPrivateProfileString: at most 2047 characters of the value; the
+    // default when file, section or key is missing. The program reads its
+    // settings file itself (settings/ini_file.h); the tests hold its answers
+    // against the system's.
     virtual std::string profileRead(const std::string& file, const std::string& section,
                                     const std::string& key, const std::string& defaultValue) = 0;
 
@@ -129,12 +132,14 @@ public:
     virtual bool setFileAttributes(const std::string& path, DWORD attributes) = 0;
 
     // --- whole files, and files written through a temporary one ---
-    // Reads all of a file; false when it cannot be opened or read.
+    // Reads all of a file, also while another program holds it open for
+    // writing or deleting; false when it cannot be opened or read.
     virtual bool readFile(const std::string& path, std::vector<std::uint8_t>& data) = 0;
     // Reads at most maxBytes from the start of a file; false when it cannot be opened or read.
     virtual bool readFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& data) = 0;
-    // Creates a file for writing, truncating an existing one; the caller owns
-    // it. An empty handle on failure.
+    // Creates a new file for writing (CREATE_NEW: never one that is already
+    // there, nor through a link planted at its name); the caller owns it. An
+    // empty handle on failure.
     virtual KernelHandle createFile(const std::string& path) = 0;
     // Writes size bytes at offset; false unless all of them were written.
     virtual bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) = 0;
@@ -144,15 +149,25 @@ public:
     // resolved (a symbolic link's target), and how many names it has (more
     // than one for a file with hard links). False when it cannot be opened.
     virtual bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) = 0;
-    // Opens an existing file for writing, keeping its contents; the caller owns
-    // it. An empty handle on failure.
+    // Opens an existing file for writing, keeping its contents, alongside
+    // programs that hold it open for reading and writing; the caller owns it.
+    // An empty handle on failure.
     virtual KernelHandle openFileForWriting(const std::string& path) = 0;
+    // Whether another program holds the file open without letting it be
+    // deleted or replaced (as an editor may): a sharing violation on opening
+    // it for deleting.
+    virtual bool heldOpen(const std::string& path) = 0;
     // Cuts the file (or lengthens it) to size bytes.
     virtual bool setFileSize(HANDLE file, std::uint64_t size) = 0;
     // MoveFileEx with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: the destination is
     // replaced whole or not at all.
     virtual bool replaceFile(const std::string& from, const std::string& to) = 0;
     virtual bool deleteFile(const std::string& path) = 0;
+    // Removes the file at path only when it is a plain file: not a folder, no
+    // link of any kind (the name itself is opened, FILE_FLAG_OPEN_REPARSE_POINT)
+    // and no other name (hard link). A read-only one loses that attribute on
+    // the file itself first. False when it is not removed.
+    virtual bool removePlainFile(const std::string& path) = 0;
     // FlushFileBuffers: false when the written data did not reach the disk.
     virtual bool flushFile(HANDLE file) = 0;
     // Bytes this user may still write on the volume of the folder; UINT64_MAX when unknown.
@@ -218,9 +233,11 @@ public:
     bool closeFile(KernelHandle file) override;
     bool fileIdentity(const std::string& path, std::string& finalPath, DWORD& names) override;
     KernelHandle openFileForWriting(const std::string& path) override;
+    bool heldOpen(const std::string& path) override;
     bool setFileSize(HANDLE file, std::uint64_t size) override;
     bool replaceFile(const std::string& from, const std::string& to) override;
     bool deleteFile(const std::string& path) override;
+    bool removePlainFile(const std::string& path) override;
     bool flushFile(HANDLE file) override;
     std::uint64_t freeDiskSpace(const std::string& folder) override;
     bool toAnsi(const std::string& utf8, std::string& ansi) override;

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -86,7 +87,15 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
     if (attributes != INVALID_FILE_ATTRIBUTES && !sys.readFile(path_, old)) throw unable;
     ProfileText profile = decodeProfile(std::string(old.begin(), old.end()));
 
-    std::vector<SectionEntries> stored = sections;
+    // A value that cannot be one line of the file (a folder or file name with
+    // a line break, which a share served from another system can hold) is
+    // left out: its key keeps what it had, and the rest is saved.
+    std::vector<SectionEntries> storable = sections;
+    for (auto& [section, entries] : storable)
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const auto& e) { return !storableInProfile(e.first) || !storableInProfile(e.second); }),
+                      entries.end());
+    std::vector<SectionEntries> stored = storable;
     bool fitAnsi = true;
     if (profile.encoding == ProfileEncoding::Ansi) {
         for (auto& [section, entries] : stored) {
@@ -97,21 +106,18 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
     const ProfileEncoding encoding = encodingForSave(profile.encoding, fitAnsi);
     if (profile.encoding == ProfileEncoding::Ansi && encoding != ProfileEncoding::Ansi) {
         profile.text = sys.fromAnsi(profile.text);
-        stored = sections;
+        stored = storable;
     }
     profile.encoding = encoding;
-    try {
-        const TextDecoder ansiLine = [&sys](const std::string& line) { return sys.fromAnsi(line); };
-        for (const auto& [section, entries] : stored)
-            profile.text = updateProfileText(profile.text, section, entries,
-                                             encoding == ProfileEncoding::Ansi ? ansiLine : TextDecoder());
-    } catch (const std::invalid_argument&) {
-        throw unable;  // a line break in a value (a folder name under Wine) would break the file
-    }
+    const TextDecoder ansiLine = [&sys](const std::string& line) { return sys.fromAnsi(line); };
+    for (const auto& [section, entries] : stored)
+        profile.text = updateProfileText(profile.text, section, entries,
+                                         encoding == ProfileEncoding::Ansi ? ansiLine : TextDecoder());
 
     // The settings file may be a link: a symbolic link's target is replaced
     // (the link stays), and a file with hard links is written in place, once
-    // the same bytes have gone to a temporary file beside it whole.
+    // the same bytes have gone to a temporary file beside it whole; so is one
+    // that another program holds open, which cannot be replaced meanwhile.
     std::string target = path_;
     DWORD names = 1;
     if (attributes != INVALID_FILE_ATTRIBUTES) sys.fileIdentity(path_, target, names);
@@ -120,7 +126,7 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
     const auto writeTemp = [&] {
         return temp.create() && temp.writeAt(0, bytes.data(), bytes.size()) && temp.finish();
     };
-    if (names > 1) {
+    if (names > 1 || (attributes != INVALID_FILE_ATTRIBUTES && sys.heldOpen(target))) {
         if ((attributes & FILE_ATTRIBUTE_READONLY) || !writeTemp() || !writeInPlace(target, bytes, old)) throw unable;
         return;
     }

@@ -44,9 +44,12 @@ public:
     // "Unable to write to <path>" and leaves the old file as it was.
     // The file stays in the ANSI code page while every value fits it, and is
     // written as UTF-16 (which the profile reader reads) once one does not.
+    // An entry that cannot be one line of the file (storableInProfile) is
+    // left out, so its key keeps what it had; the others are written.
     // A settings file that is a symbolic link has its target replaced; one
-    // with hard links is written in place, after the same bytes have been
-    // written whole to the temporary file.
+    // with hard links, or that another program holds open (an editor), is
+    // written in place, after the same bytes have been written whole to the
+    // temporary file.
     void writeSections(const std::vector<SectionEntries>& sections) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/startup_marks.h"
 #include "platform/text.h"
 #include "ui/core/error_text.h"
+#include "ui/private_messages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,8 +12,6 @@
 
 namespace ui {
 namespace {
-
-constexpr UINT kActivateMainForm = WM_APP + 1;
 
 Application* current = nullptr;
 
@@ -192,9 +191,9 @@ LRESULT Application::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         // The taskbar button was clicked: the main form (or the window in
         // front of it, such as a message box) takes over.
-        if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle(), kActivateMainForm, 0, 0);
+        if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle(), messages::kActivateMainForm, 0, 0);
         return 0;
-    case kActivateMainForm:
+    case messages::kActivateMainForm:
         if (GetForegroundWindow() == handle()) activateMainForm();
         return 0;
     case WM_CLOSE:

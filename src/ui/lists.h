@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ui/core/file_lists.h"
+#include "ui/private_messages.h"
 #include "ui/wnd.h"
 
 #include <cstddef>
@@ -191,7 +192,7 @@ public:
     NotifyEvent onChange;
 
     // Posted to the box by the lookup of network paths for each answer.
-    static constexpr UINT kNetworkPathFound = WM_APP + 0x2B0;
+    static constexpr UINT kNetworkPathFound = messages::kNetworkPathFound;
 
 protected:
     LRESULT wndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -23,6 +23,7 @@
 
 #include "platform/handles.h"
 #include "ui/popup_menu.h"
+#include "ui/private_messages.h"
 #include "ui/wnd.h"
 
 #include <windows.h>
@@ -36,9 +37,9 @@ class TrayIcon : public Wnd {
 public:
     // The private message the shell sends to the icon's window; lParam carries
     // the mouse message (WM_MOUSEMOVE, WM_xBUTTONDOWN, WM_xBUTTONUP, WM_xBUTTONDBLCLK).
-    static constexpr UINT kCallbackMessage = WM_APP + 0x2A0;
+    static constexpr UINT kCallbackMessage = messages::kTrayCallback;
     // Answered with 1 while the shell holds the icon, 0 otherwise.
-    static constexpr UINT kQueryAdded = WM_APP + 0x2A1;
+    static constexpr UINT kQueryAdded = messages::kTrayQueryAdded;
     static constexpr UINT kIconId = 1;
     // The tooltip shows this many characters of the hint at most.
     static constexpr size_t kTooltipLength = 63;

@@ -4,7 +4,9 @@
 //       writes a test picture: smooth gradients and waves with noise on top
 //   jpeg_bench convert IN.jpg OUT.bmp
 //       one conversion, the picture read a piece at a time (FileSource) and
-//       the bitmap written through FileSink (run as a child to measure it)
+//       the bitmap written through FileSink, a turned photo's pieces held in
+//       a file beside it (FilePieceStore), as the program does (run as a
+//       child to measure it)
 //   jpeg_bench idle
 //       does nothing: the resident size of a process that only started
 //   jpeg_bench compare IN.jpg WORKDIR RUNS
@@ -90,6 +92,40 @@ private:
     std::uint64_t position_ = 0;
 };
 
+// Holds a turned photo's pieces in a file of its own until they are written
+// in blocks of whole rows, as the program does with a temporary file.
+class FilePieceStore : public pictures::PieceStore {
+public:
+    explicit FilePieceStore(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644)) {
+        if (fd_ < 0) throw std::runtime_error("cannot make " + path);
+    }
+    ~FilePieceStore() override {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    FilePieceStore(const FilePieceStore&) = delete;
+    FilePieceStore& operator=(const FilePieceStore&) = delete;
+    void append(const void* data, std::size_t size) override {
+        FileSink(fd_).writeAt(size_, data, size);
+        size_ += size;
+    }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
+        auto* p = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pread(fd_, p, size, static_cast<off_t>(offset));
+            if (n <= 0) throw std::runtime_error("Stream read error");
+            p += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+    }
+
+private:
+    std::string path_;
+    int fd_;
+    std::uint64_t size_ = 0;
+};
+
 class DiscardSink : public pictures::RandomAccessSink {
 public:
     void writeAt(std::uint64_t, const void*, std::size_t size) override { written += size; }
@@ -144,10 +180,13 @@ int makeImage(const std::string& path, int width, int height) {
 
 int convert(const char* in, const char* out) {
     FileSource jpeg(in);
-    const int fd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(out, O_RDWR | O_CREAT | O_TRUNC, 0644);  // read too: the pieces go through mapped views
     if (fd < 0) return 1;
     FileSink sink(fd);
-    pictures::jpegToBmp(jpeg, sink);
+    FilePieceStore pieces(std::string(out) + ".pieces");
+    pictures::ConvertOptions options;
+    options.pieceStore = &pieces;
+    pictures::jpegToBmp(jpeg, sink, options);
     return ::close(fd) == 0 ? 0 : 1;
 }
 
@@ -325,8 +364,12 @@ int turned(const std::string& self, const std::string& in, const std::string& di
                 mib(turnedBest.maxRssKb), mib(turnedBest.maxRssKb - idle.maxRssKb));
     std::printf("                 untagged %.3f s, peak %.1f MiB (%.1f over idle)\n", plainBest.seconds,
                 mib(plainBest.maxRssKb), mib(plainBest.maxRssKb - idle.maxRssKb));
-    std::printf("  turned/untagged time %.3f, peak over idle %.3f\n", turnedBest.seconds / plainBest.seconds,
+    const double timeRatio = turnedBest.seconds / plainBest.seconds;
+    const double extraMiB = mib(turnedBest.maxRssKb - plainBest.maxRssKb);
+    std::printf("  turned/untagged time %.3f (target <= 1.3), peak over idle %.3f\n", timeRatio,
                 static_cast<double>(turnedBest.maxRssKb - idle.maxRssKb) / (plainBest.maxRssKb - idle.maxRssKb));
+    std::printf("  turned peak - untagged peak %.1f MiB (target <= 16)\n", extraMiB);
+    std::printf("targets          %s\n", timeRatio <= 1.3 && extraMiB <= 16 ? "met" : "NOT met");
     std::printf("jpegtran -rotate 90 + djpeg -bmp  %.3f s (%.3f + %.3f), peak %.1f MiB (jpegtran %.1f, djpeg %.1f)\n",
                 pairBest.seconds, tranBest.seconds, djpegBest.seconds, mib(pairBest.maxRssKb),
                 mib(tranBest.maxRssKb), mib(djpegBest.maxRssKb));

@@ -7,8 +7,20 @@
 //   large-bmp-preview                  a 24-bit bitmap of 20000 x 20000 (1.2 GB)
 //   scans-preview, scans-apply         8000 x 8000 declared, 20 000 tiny scans
 //   progressive-preview                a progressive 18000 x 18000 of 1.4 KB
+//   make-photos                        makes photo.jpg, a 6000 x 4000 photo-like
+//                                      JPEG, and photo6.jpg, the same tagged to
+//                                      turn (Exif orientation 6), for the cases
+//                                      below (in a process of its own, so that
+//                                      their peaks are the conversion's)
+//   photo-apply, turned-photo-apply    applies one of them
+//   turned-photo-each-piece            the turned one converted with each piece
+//                                      written at once (one write a row and
+//                                      band), for comparison
+#include "pictures/core/jpeg_convert.h"
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
+#include "platform/replacing_file.h"
+#include "platform/services.h"
 #include "platform/text.h"
 #include "support/picture_files.h"
 
@@ -21,6 +33,8 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -64,6 +78,41 @@ std::string bmpHeader(std::uint32_t width, std::uint32_t height) {
     return std::string(b.begin(), b.end());
 }
 
+// The bitmap written straight into a temporary file, each piece of a turned
+// photo with a write of its own.
+class EachPieceSink : public pictures::RandomAccessSink {
+public:
+    explicit EachPieceSink(const std::string& target) : file_(platform::services(), target) {
+        if (!file_.create()) throw std::runtime_error("Cannot create file " + target);
+    }
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        if (!file_.writeAt(offset, data, size)) throw std::runtime_error("Stream write error");
+    }
+    void finish() {
+        if (!file_.finish() || !file_.commit()) throw std::runtime_error("Stream write error");
+    }
+
+private:
+    platform::ReplacingFile file_;
+};
+
+// A photo-like picture: smooth shading with fine noise, so that it
+// compresses as a camera's photo does.
+support::Bytes photoJpeg(int width, int height) {
+    support::Picture p{width, height, 3, support::Bytes(static_cast<std::size_t>(width) * height * 3)};
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const int v = (x * (c + 1) / 31 + y / 23 + static_cast<int>(noise % 9)) & 0xFF;
+                p.samples[(static_cast<std::size_t>(y) * width + x) * 3 + c] = static_cast<std::uint8_t>(v);
+            }
+    return support::encodeJpeg(p);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +141,16 @@ int main(int argc, char** argv) {
         support::Picture p{16, 16, 3, support::Bytes(16 * 16 * 3, 128)};
         const support::Bytes jpeg = support::encodeJpeg(p, options);
         std::ofstream(path, std::ios::binary) << withSize(std::string(jpeg.begin(), jpeg.end()), 18000, 18000);
+    } else if (which == "make-photos") {
+        const support::Bytes jpeg = photoJpeg(6000, 4000);
+        const support::Bytes turned = support::withApp1(jpeg, support::exifPayload(6));
+        std::ofstream(folder + "photo.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        std::ofstream(folder + "photo6.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(turned.data()), static_cast<std::streamsize>(turned.size()));
+        return 0;
+    } else if (which == "photo-apply" || which == "turned-photo-apply" || which == "turned-photo-each-piece") {
+        path = folder + (which[0] == 't' ? "photo6.jpg" : "photo.jpg");
     } else {
         std::fprintf(stderr, "unknown case %s\n", which.c_str());
         return 2;
@@ -106,7 +165,13 @@ int main(int argc, char** argv) {
     std::size_t kept = 0;
     const auto start = std::chrono::steady_clock::now();
     try {
-        if (apply) {
+        if (which == "turned-photo-each-piece") {
+            std::ifstream in(path, std::ios::binary);
+            const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EachPieceSink sink(folder + "murvane.bmp");
+            pictures::jpegToBmp(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size(), sink);
+            sink.finish();
+        } else if (apply) {
             pictures::writeJpegAsBitmap(path, folder + "murvane.bmp", false);
         } else {
             const pictures::PreviewImage image = pictures::loadPreviewPicture(path);
@@ -123,7 +188,7 @@ int main(int argc, char** argv) {
     std::printf("%-20s file %8.1f MB  %6.2f s  peak working set %7.1f MB (%5.1f before)  kept %6zu bytes  -> %s\n",
                 which.c_str(), fileSize / 1e6, seconds, after.PeakWorkingSetSize / 1e6, before.WorkingSetSize / 1e6,
                 kept, outcome.c_str());
-    DeleteFileW(platform::widen(path).c_str());
+    if (which.find("photo") == std::string::npos) DeleteFileW(platform::widen(path).c_str());
     DeleteFileW(platform::widen(folder + "murvane.bmp").c_str());
     return 0;
 }

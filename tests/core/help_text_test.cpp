@@ -33,7 +33,7 @@ TEST(HelpText, ExplainsEveryOptionInOrder) {
     const char* names[] = {
         "\"Автозагрузка программы\" - ",
         "\"Сменить картинку при запуске\" - ",
-        "\"Менять через ... минут\" - ",
+        "\"Менять каждые ... минут\" - ",
         "\"Случайная картинка\" - ",
         "\"Скрыть программу\" - ",
         "\"Выход через ... секунд\" - ",
@@ -62,6 +62,18 @@ TEST(HelpText, ExplainsEveryOptionInOrder) {
     EXPECT_GT(at, line);
     EXPECT_STREQ(help::kHelpLines[at - 1], "");
     EXPECT_STREQ(help::kHelpLines[at - 2], "");
+}
+
+TEST(HelpText, SaysWhatTheProgramDoesNow) {
+    std::string text;
+    for (const char* line : help::kHelpLines) text += std::string(line) + " ";
+    // Every format the picture list takes, the monitors' menu item and the
+    // box's own caption; no "Web" tab that today's display settings lack.
+    for (const char* named : {"JPG", "BMP", "PNG", "GIF", "WebP", "TIFF", "JPEG XR", "HEIC",
+                              "\"Разные картинки на мониторах\"", "\"Менять каждые ... минут\""})
+        EXPECT_NE(text.find(named), std::string::npos) << named;
+    for (const char* gone : {"\"Веб\"", "веб-страниц", "Менять через"})
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone;
 }
 
 }  // namespace

@@ -83,10 +83,11 @@ support::Picture pattern(int width, int height, int components) {
     return p;
 }
 
-Bytes convert(const Bytes& jpeg, bool quantize = false) {
+Bytes convert(const Bytes& jpeg, bool quantize = false, pictures::PieceStore* pieces = nullptr) {
     pictures::VectorSink sink;
     pictures::ConvertOptions options;
     options.quantizeColour = quantize;
+    options.pieceStore = pieces;
     const pictures::ConvertResult result = pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink, options);
     EXPECT_EQ(result.fileSize, sink.bytes().size());
     EXPECT_EQ(pictures::bitmapFileSize(jpeg.data(), jpeg.size(), options), sink.bytes().size());
@@ -162,6 +163,9 @@ TEST_P(TurnedPhotos, HoldThePictureAsSeenForEveryOrientation) {
         const Bytes turned = convert(tagged, t.quantize);
         // Compared whole: headers, pixels and zero padding, each written once.
         ASSERT_EQ(turned, turnedFile(plain, orientation)) << t.what;
+        // The same when the pieces wait in a store and go out in blocks of rows.
+        pictures::VectorPieceStore pieces;
+        ASSERT_EQ(convert(tagged, t.quantize, &pieces), turned) << t.what;
     }
 }
 

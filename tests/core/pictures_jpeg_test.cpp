@@ -23,6 +23,7 @@
 
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/jpeg_preview.h"
+#include "pictures/core/turned_rows.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -209,6 +210,52 @@ public:
     std::vector<std::pair<std::uint64_t, std::size_t>> writes;
     pictures::VectorSink inner;
 };
+
+// Pieces of every row of a file, held back and written in blocks of whole
+// rows: the same bytes as written one by one, in one write a block.
+TEST(GatheringSink, WritesHeldPiecesInBlocksOfRows) {
+    // Seven rows of ten bytes after a header of four; three bands of columns
+    // in the order a turned photo may give them, each with slack between its
+    // pieces in the buffer it comes from.
+    struct Band {
+        std::size_t column, width;
+    };
+    const Band bands[] = {{8, 2}, {0, 3}, {3, 5}};
+    const std::size_t rows = 7, stride = 10, header = 4, slack = 3;
+    auto feed = [&](pictures::RandomAccessSink& sink) {
+        const std::vector<std::uint8_t> head(header, 0xAA);
+        sink.writeAt(0, head.data(), head.size());
+        for (const Band& b : bands) {
+            std::vector<std::uint8_t> buffer(rows * (b.width + slack), 0xEE);
+            for (std::size_t r = 0; r < rows; ++r)
+                for (std::size_t c = 0; c < b.width; ++c)
+                    buffer[r * (b.width + slack) + c] = static_cast<std::uint8_t>(r * stride + b.column + c);
+            sink.writePieces(header + b.column, stride, buffer.data(), b.width + slack, b.width, rows);
+        }
+    };
+    pictures::VectorSink direct;
+    feed(direct);
+    for (std::size_t block : {std::size_t{1}, std::size_t{25}, std::size_t{30}, std::size_t{1000}}) {
+        SCOPED_TRACE(block);
+        RecordingSink sink;
+        pictures::VectorPieceStore store;
+        pictures::detail::GatheringSink gathering(sink, store);
+        feed(gathering);
+        EXPECT_EQ(sink.writes.size(), 1u);  // only the header so far
+        gathering.flush(block);
+        EXPECT_EQ(sink.inner.bytes(), direct.bytes());
+        const std::size_t rowsPerBlock = std::max<std::size_t>(block / stride, 1);
+        EXPECT_EQ(sink.writes.size(), 1 + (rows + rowsPerBlock - 1) / rowsPerBlock);
+    }
+    // Pieces that leave a gap are refused, not written with one.
+    RecordingSink sink;
+    pictures::VectorPieceStore store;
+    pictures::detail::GatheringSink gathering(sink, store);
+    const std::uint8_t two[2] = {1, 2};
+    gathering.writePieces(0, 10, two, 2, 2, 1);
+    gathering.writePieces(5, 10, two, 2, 2, 1);
+    EXPECT_THROW(gathering.flush(100), std::logic_error);
+}
 
 // ---------------------------------------------------------------------------
 // Colour and gray conversion against the independent decode

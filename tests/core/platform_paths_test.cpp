@@ -66,3 +66,43 @@ TEST(Paths, FolderTextIsEnteredStepByStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Paths, TemporaryFilesHaveNamesOfTheirOwn) {
+    EXPECT_EQ(platform::temporaryPathFor("C:\\a\\murvane.bmp", 0x1a2b3c), "C:\\a\\murvane.bmp.murvane-001a2b3c.tmp");
+    EXPECT_EQ(platform::temporaryPathFor("notes.txt", 0xFFFFFFFFu), "notes.txt.murvane-ffffffff.tmp");
+
+    struct Case {
+        const char* name;
+        bool ofNotes;   // a temporary file of "notes.txt"
+        bool leftover;  // one the program removes from its own folder
+    };
+    const Case cases[] = {
+        {"notes.txt.murvane-0123abcd.tmp", true, true},
+        {"NOTES.TXT.MURVANE-0123ABCD.TMP", true, true},
+        {"notes.txt.tmp", false, false},  // a user's file beside a linked target
+        {"notes.txt.murvane-0123abc.tmp", false, false},
+        {"notes.txt.murvane-0123abcg.tmp", false, false},
+        {"notes.txt.murvane-0123abcd.tmp.txt", false, false},
+        {"other.txt.murvane-0123abcd.tmp", false, true},
+        {".murvane-0123abcd.tmp", false, false},
+        {"murvane.bmp.tmp", false, true},  // left by earlier versions
+        {"Murvane.ini.tmp", false, true},
+        {"murvane-2.bmp.tmp", false, true},
+        {"murvane-12.BMP.TMP", false, true},
+        {"murvane-02.bmp.tmp", false, false},
+        {"murvane-.bmp.tmp", false, false},
+        {"murvane-x.bmp.tmp", false, false},
+        {"murvane.jpg.tmp", false, false},
+        {"photo.bmp.tmp", false, false},
+        {"murvane.bmp", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::isTemporaryNameOf(c.name, "Notes.txt"), c.ofNotes);
+        EXPECT_EQ(platform::isLeftoverName(c.name), c.leftover);
+    }
+}
+
+}  // namespace

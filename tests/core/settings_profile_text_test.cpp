@@ -10,6 +10,7 @@ namespace {
 using settings::ProfileEncoding;
 using settings::ProfileEntries;
 using settings::updateProfileText;
+using settings::storableInProfile;
 
 // A string literal with NULs inside, all of it.
 template <std::size_t N>
@@ -83,7 +84,9 @@ TEST(SettingsProfileText, LineBreaksInNamesOrValuesAreRefused) {
          {ProfileEntries{{"min", "1\r\n[Evil]"}}, ProfileEntries{{"mi\nn", "1"}},
           ProfileEntries{{"min", bytes("a\0b")}}}) {
         EXPECT_THROW(updateProfileText("", "Option", entries), std::invalid_argument);
+        EXPECT_FALSE(storableInProfile(entries[0].first) && storableInProfile(entries[0].second));
     }
+    EXPECT_TRUE(storableInProfile("C:\\Фото = мои; \t\"x\""));
 }
 
 struct EncodingCase {

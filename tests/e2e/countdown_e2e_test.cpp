@@ -3,6 +3,7 @@
 #include "e2e/driver.h"
 
 #include "app/control_ids.h"
+#include "countdown/core/exit_message.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string message(int seconds) {
-    return "Программа будет закрыта через " + std::to_string(seconds) + " секунд.";
+    return "Программа будет закрыта через " + std::to_string(seconds) + " " + countdown::secondsWord(seconds) + ".";
 }
 
 TEST(CountdownE2e, ClosesItselfAfterTheStoredSecondsAndSaves) {

@@ -7,6 +7,8 @@
 #include "platform/text.h"
 #include "support/picture_files.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,7 +80,7 @@ TEST_F(PicturesEndToEnd, UnwritableBitmapIsReportedAndKeptWhole) {
     dismissMessageBox(box.hwnd);
 
     EXPECT_EQ(readFile(bitmap), old);
-    EXPECT_FALSE(fileExists(bitmap + ".tmp"));
+    EXPECT_FALSE(support::temporaryFileLeft(bitmap));
     EXPECT_EQ(e2e::registryWallpaper(), "C:\\before.bmp");
     EXPECT_TRUE(app.running());
     SetFileAttributesW(widen(exeDir.path()).c_str(), FILE_ATTRIBUTE_NORMAL);

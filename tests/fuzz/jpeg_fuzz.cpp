@@ -66,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::uint64_t{info.width} * info.height > kMaxConvertedPixels) continue;
         try {
             CheckingSink sink;
+            // As the program converts: a turned photo's pieces wait in a store.
+            pictures::VectorPieceStore pieces;
+            options.pieceStore = &pieces;
             const pictures::ConvertResult result = pictures::jpegToBmp(data, size, sink, options);
             // Every byte of the announced file is written exactly once, and the
             // header told its size beforehand.

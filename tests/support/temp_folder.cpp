@@ -113,4 +113,17 @@ bool fileExists(const std::string& path) {
     return fs::is_regular_file(native(path), ec);
 }
 
+bool temporaryFileLeft(const std::string& target) {
+    const fs::path t = native(target);
+    const std::string name = utf8(t.filename());
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(t.parent_path(), ec)) {
+        const std::string found = utf8(e.path().filename());
+        if (found == name + ".tmp" || (found.rfind(name + ".murvane-", 0) == 0 && found.size() > 4 &&
+                                       found.compare(found.size() - 4, 4, ".tmp") == 0))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace support

@@ -38,5 +38,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 // Whether path names an existing file (a folder does not count).
 bool fileExists(const std::string& path);
+// Whether a temporary file of a replacement of target ("<target>.murvane-*.tmp",
+// or the "<target>.tmp" of earlier versions) is there beside it.
+bool temporaryFileLeft(const std::string& target);
 
 }  // namespace support

@@ -32,6 +32,7 @@ public:
 
     std::vector<std::string> created;  // every path a file was created at
     std::uint64_t written = 0;         // bytes written, all files together
+    std::size_t writeCalls = 0;        // writeFileAt calls, all files together
 
     bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override {
         if (failAt == FileStep::Read) return false;
@@ -43,6 +44,7 @@ public:
         return Base::createFile(path);
     }
     bool writeFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) override {
+        ++writeCalls;
         if (failAt == FileStep::Write && written + size > room) {
             const std::size_t fits = static_cast<std::size_t>(room - std::min(room, written));
             if (fits != 0) Base::writeFileAt(file, offset, data, fits);
@@ -61,7 +63,7 @@ public:
         if (failAt != FileStep::Copy) return Base::copyFile(from, to, failIfExists);
         std::vector<std::uint8_t> whole;
         if (!Base::readFile(from, whole)) return false;
-        platform::KernelHandle file = Base::createFile(to);
+        platform::KernelHandle file = Base::openFileForWriting(to);
         if (file) Base::writeFileAt(file.get(), 0, whole.data(), whole.size() / 2);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "win/started_main_form.h"
 
 #include "app/main_form.h"
+#include "countdown/core/exit_message.h"
 #include "pictures_test_files.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -29,7 +30,7 @@ using platform::narrow;
 using platform::widen;
 
 std::string message(long long seconds) {
-    return "Программа будет закрыта через " + std::to_string(seconds) + " секунд.";
+    return "Программа будет закрыта через " + std::to_string(seconds) + " " + countdown::secondsWord(seconds) + ".";
 }
 
 // Stands in for the application object: the form is its main window, and the

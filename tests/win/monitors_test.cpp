@@ -331,8 +331,8 @@ TEST_F(Monitors, APictureThatCannotBeWrittenChangesNoMonitor) {
     EXPECT_TRUE(services.wallpapers.empty());
     EXPECT_EQ(readFile(bitmap(1)), "old first") << "the copy already made is not put in place";
     EXPECT_EQ(readFile(bitmap(2)), "old second");
-    EXPECT_FALSE(pictures_test::exists(bitmap(1) + ".tmp"));
-    EXPECT_FALSE(pictures_test::exists(bitmap(2) + ".tmp"));
+    EXPECT_FALSE(support::temporaryFileLeft(bitmap(1)));
+    EXPECT_FALSE(support::temporaryFileLeft(bitmap(2)));
 }
 
 TEST_F(Monitors, PutOnTheDesktopGoesToTheMonitorOfTheWindow) {

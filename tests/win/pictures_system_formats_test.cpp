@@ -7,6 +7,8 @@
 #include "pictures_test_files.h"
 #include "support/system_picture_files.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <wincodec.h>
@@ -187,7 +189,7 @@ TEST_P(PicturesSystemFormats, ArePreviewedAndAppliedPixelForPixel) {
     EXPECT_EQ(bmp[22], kH);
     expectPicture(reinterpret_cast<const std::uint8_t*>(bmp.data()) + 54, c);
     EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap});
-    EXPECT_FALSE(exists(bitmap + ".tmp"));
+    EXPECT_FALSE(support::temporaryFileLeft(bitmap));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PicturesSystemFormats, ::testing::ValuesIn(kCases),
@@ -238,7 +240,7 @@ TEST_F(SystemFormatFailures, ADeclaredSizeThatCannotFitIsRefusedBeforeDecoding) 
     services.freeSpace = 54 + 16 * kH - 1;
     EXPECT_EQ(message([&] { pictures::applyWallpaper(small); }), "Stream write error");
     EXPECT_EQ(readFile(bitmap), "old");
-    EXPECT_FALSE(exists(bitmap + ".tmp"));
+    EXPECT_FALSE(support::temporaryFileLeft(bitmap));
     EXPECT_TRUE(services.wallpapers.empty());
 }
 

@@ -1,10 +1,14 @@
 // Applying a picture as wallpaper: the copy and JPEG branches, what reaches the
 // system and the registry, and that no failure damages the existing bitmap.
 #include "pictures/wallpaper.h"
+#include "pictures/core/jpeg_convert.h"
 
 #include "pictures_test_files.h"
+#include "platform/core/paths.h"
 #include "platform/process.h"
+#include "support/picture_files.h"
 #include "support/system_picture_files.h"
+#include "support/temp_folder.h"
 #include "ui/busy.h"
 #include "support/win_failing_files.h"
 
@@ -196,7 +200,7 @@ TEST_F(PicturesWallpaper, CopyThatStopsHalfWayLeavesTheOldBitmapWhole) {
 TEST_F(PicturesWallpaper, LeftoverTemporaryBitmapIsRemovedFirst) {
     // Left by a killed run, or made read-only by someone else; either way the
     // next apply removes it and the new bitmap has normal attributes.
-    const std::string leftover = bitmap + ".tmp";
+    const std::string leftover = platform::temporaryPathFor(bitmap, 0x5eed);
     struct Case {
         const char* name;
         std::string content;
@@ -227,6 +231,47 @@ TEST_F(PicturesWallpaper, LeftoverTemporaryBitmapIsRemovedFirst) {
             EXPECT_EQ(apply(source), "");
         }
     }
+}
+
+TEST_F(PicturesWallpaper, ATurnedPhotoIsWrittenInAFewCallsAndRightWayUp) {
+    // A photo stored on its side: each band of its rows turned is a piece of
+    // every row of the bitmap, which once took a write each.
+    const std::string plain = makeJpeg(1200, 900);
+    for (int orientation : {6, 8, 5, 7}) {
+        SCOPED_TRACE(orientation);
+        const support::Bytes tagged = support::withApp1(support::Bytes(plain.begin(), plain.end()),
+                                                        support::exifPayload(orientation));
+        const std::string source = pics.file("turned.jpg");
+        writeFile(source, std::string(tagged.begin(), tagged.end()));
+        services.writeCalls = 0;
+        EXPECT_EQ(apply(source), "");
+        EXPECT_LT(services.writeCalls, 10u);
+        pictures::VectorSink expected;
+        pictures::jpegToBmp(tagged.data(), tagged.size(), expected);
+        const std::string written = readFile(bitmap);
+        EXPECT_TRUE(written == std::string(expected.bytes().begin(), expected.bytes().end()));
+        EXPECT_FALSE(support::temporaryFileLeft(bitmap));
+    }
+}
+
+TEST_F(PicturesWallpaper, AFilePlantedAtTheOldTemporaryNameIsLeftAlone) {
+    // A second name of a user's read-only file, planted where earlier versions
+    // wrote their temporary bitmap: neither the file nor its attributes change.
+    const std::string precious = pics.file("precious.txt");
+    writeFile(precious, "keep me");
+    setAttributes(precious, FILE_ATTRIBUTE_READONLY);
+    const std::string planted = bitmap + ".tmp";
+    ASSERT_TRUE(CreateHardLinkW(widen(planted).c_str(), widen(precious).c_str(), nullptr));
+    for (const char* name : {"picture.jpg", "picture.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string source = pics.file(name);
+        writeFile(source, std::string(name).find(".bmp") != std::string::npos ? makeBmp(3, 3) : makeJpeg(10, 10));
+        EXPECT_EQ(apply(source), "");
+        EXPECT_EQ(readFile(planted), "keep me");
+        EXPECT_EQ(GetFileAttributesW(widen(precious).c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+    setAttributes(precious, FILE_ATTRIBUTE_NORMAL);
+    setAttributes(planted, FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {

@@ -3,6 +3,7 @@
 // in force, so whatever a test installs meanwhile changes nothing.
 #include "platform/replacing_file.h"
 
+#include "platform/core/paths.h"
 #include "support/temp_folder.h"
 #include "support/win_failing_files.h"
 
@@ -35,7 +36,8 @@ TEST(ReplacingFile, KeepsToTheServicesItWasMadeWith) {
         EXPECT_TRUE(file.commit());
         EXPECT_EQ(support::readFile(target), bytes);
         EXPECT_FALSE(support::fileExists(file.temporary()));
-        EXPECT_EQ(made.created, std::vector<std::string>{target + ".tmp"});
+        EXPECT_EQ(made.created, std::vector<std::string>{file.temporary()});
+        EXPECT_TRUE(platform::isTemporaryNameOf(platform::fileNamePart(file.temporary()), "target.bin"));
         EXPECT_EQ(made.written, bytes.size());
         EXPECT_TRUE(later.created.empty());
         EXPECT_EQ(later.written, 0u);

@@ -7,8 +7,11 @@
 
 #include "app/main_form.h"
 #include "pictures/wallpaper.h"
+#include "platform/core/paths.h"
+#include "platform/handles.h"
 #include "platform/text.h"
 #include "settings/autorun.h"
+#include "settings/ini_file.h"
 #include "ui/application.h"
 
 #include <gtest/gtest.h>
@@ -227,7 +230,7 @@ TEST_F(Startup, AnExecutableFolderLongerThanMaxPathIsNeverCut) {
     EXPECT_NO_THROW(f.Pan_SaveClick(&f));
     EXPECT_NE(readFile(longIni).find("min=7\r\n"), std::string::npos);
     EXPECT_NE(readFile(longIni).find("Selected=-1"), std::string::npos);
-    EXPECT_EQ(GetFileAttributesW(platform::widen(longIni + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(support::temporaryFileLeft(longIni));
     // Nothing went to a folder of a cut path on the way.
     for (const std::string& level : made) {
         if (level != folder) {
@@ -268,7 +271,7 @@ TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini());
         }
         EXPECT_EQ(readFile(ini()), old);
-        EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(support::temporaryFileLeft(ini()));
         // The autorun entry is not touched.
         EXPECT_TRUE(services_.machine.calls.empty());
         EXPECT_TRUE(services_.user.calls.empty());
@@ -280,14 +283,68 @@ TEST_F(Startup, AFailedSaveLeavesTheOldFileWhole) {
     SetFileAttributesW(platform::widen(ini()).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(readFile(ini()), old);
 
-    // A leftover temporary file, even a read-only one, does not stand in the way.
-    writeFile(ini() + ".tmp", "[Option]\r\nmin=1\r\n");
-    SetFileAttributesW(platform::widen(ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
+    // A leftover temporary file, even a read-only one, does not stand in the way, and goes.
+    const std::string leftover = platform::temporaryPathFor(ini(), 0x1234);
+    writeFile(leftover, "[Option]\r\nmin=1\r\n");
+    SetFileAttributesW(platform::widen(leftover).c_str(), FILE_ATTRIBUTE_READONLY);
     f.Pan_SaveClick(&f);
     const std::string saved = readFile(ini());
     EXPECT_EQ(saved.rfind("; other program\r\n[Option]\r\nmin=44\r\nautorun=1\r\n", 0), 0u) << saved;
     EXPECT_NE(saved.find("Selected=-1\r\nSelectedName=\r\n\r\n[Theirs]\r\nkey=value\r\n"), std::string::npos) << saved;
-    EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(support::temporaryFileLeft(ini()));
+}
+
+TEST_F(Startup, NothingButItsOwnFilesIsTouched) {
+    // A settings file that is a link to a user's file elsewhere: the user's
+    // read-only "notes.txt.tmp" beside the target is no file of ours.
+    const std::string target = folder_.file("notes.txt");
+    const std::string theirs = target + ".tmp";
+    writeFile(target, "[Option]\r\nmin=5\r\n");
+    writeFile(ini(), "[Option]\r\nmin=5\r\n");  // what reading through the link gives
+    writeFile(theirs, "the user's own");
+    SetFileAttributesW(platform::widen(theirs).c_str(), FILE_ATTRIBUTE_READONLY);
+    // A name of ours that is a second name of a user's read-only file.
+    const std::string precious = folder_.file("precious.txt");
+    writeFile(precious, "keep me");
+    SetFileAttributesW(platform::widen(precious).c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string planted = platform::temporaryPathFor(target, 0xabcdef);
+    ASSERT_TRUE(CreateHardLinkW(platform::widen(planted).c_str(), platform::widen(precious).c_str(), nullptr));
+    services_.linkOf = ini();
+    services_.linkTarget = target;
+
+    TForm1& f = start();
+    f.RxSpin_Min.setValue(44);
+    f.Pan_SaveClick(&f);
+    EXPECT_NE(readFile(target).find("min=44\r\n"), std::string::npos);
+    EXPECT_EQ(readFile(theirs), "the user's own");
+    EXPECT_EQ(GetFileAttributesW(platform::widen(theirs).c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+    EXPECT_EQ(readFile(planted), "keep me");
+    EXPECT_EQ(GetFileAttributesW(platform::widen(precious).c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+    for (const std::string& path : {theirs, planted, precious}) SetFileAttributesW(platform::widen(path).c_str(), 0);
+}
+
+TEST_F(Startup, LeftoversOfAKilledRunGoAtTheStart) {
+    // Beside the program: temporary files of its bitmaps and settings, of
+    // this version and of earlier ones, some read-only; and what is not ours.
+    const std::vector<std::string> ours = {
+        platform::temporaryPathFor(folder_.file("murvane.bmp"), 1), platform::temporaryPathFor(ini(), 2),
+        folder_.file("murvane.bmp.tmp"), folder_.file("murvane-2.bmp.tmp"), folder_.file("Murvane.ini.tmp")};
+    const std::vector<std::string> notOurs = {folder_.file("photo.bmp.tmp"), folder_.file("murvane.bmp")};
+    for (const std::string& path : ours) writeFile(path, "half of it");
+    for (const std::string& path : notOurs) writeFile(path, "theirs");
+    SetFileAttributesW(platform::widen(ours[0]).c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(platform::widen(ours[2]).c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    // One of our names that is a second name of another file stays.
+    const std::string other = folder_.file("other.bin");
+    writeFile(other, "other");
+    const std::string linked = platform::temporaryPathFor(folder_.file("murvane.bmp"), 3);
+    ASSERT_TRUE(CreateHardLinkW(platform::widen(linked).c_str(), platform::widen(other).c_str(), nullptr));
+
+    start();
+    for (const std::string& path : ours) EXPECT_FALSE(support::fileExists(path)) << path;
+    for (const std::string& path : notOurs) EXPECT_EQ(readFile(path), "theirs") << path;
+    EXPECT_EQ(readFile(linked), "other");
 }
 
 TEST_F(Startup, TheSaveKeepsTheFilesHiddenSystemAndArchiveAttributes) {
@@ -547,7 +604,7 @@ TEST_F(Startup, ASettingsFileWithHardLinksIsWrittenInPlace) {
     DWORD names = 0;
     ASSERT_TRUE(services_.fileIdentity(ini(), finalPath, names));
     EXPECT_EQ(names, 2u);
-    EXPECT_EQ(GetFileAttributesW(platform::widen(ini() + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(support::temporaryFileLeft(ini()));
 
     // A write that fails leaves the file as it was.
     services_.failAt = wintest::FileStep::Write;
@@ -567,19 +624,43 @@ TEST_F(Startup, ASettingsFileThatIsASymbolicLinkHasItsTargetReplaced) {
     f.Pan_SaveClick(&f);
     EXPECT_NE(support::readFile(target).find("min=44\r\n"), std::string::npos);
     EXPECT_EQ(support::readFile(ini()), "[Option]\r\nmin=5\r\n");  // the link itself is not replaced
-    EXPECT_EQ(GetFileAttributesW(platform::widen(target + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(support::temporaryFileLeft(target));
 }
 
 TEST_F(Startup, AFileThatCannotBeReadKeepsEveryKeyTheUserDidNotChange) {
     const std::string old = "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\n";
     services_.failAt = wintest::FileStep::Read;
     TForm1& f = start(old);
-    EXPECT_TRUE(errors().empty());  // read as if missing, without a word
+    EXPECT_EQ(errors(), std::vector<std::string>{"Cannot open file " + ini() + "."});  // not taken for a missing file
     EXPECT_FALSE(f.CB_Autorun.checked());
     services_.failAt = wintest::FileStep::None;
     f.CB_Random.setChecked(true);
     f.Pan_SaveClick(&f);
     EXPECT_EQ(readFile(ini()), "[Option]\r\nautorun=1\r\nmin=5\r\nfpath=C:\\elsewhere\r\nSelected=4\r\nrandom=1\r\n");
+}
+
+TEST_F(Startup, AValueThatCannotBeStoredIsLeftOutAndTheRestIsSaved) {
+    // A file name with a line break, as a share served from another system can hold.
+    writeFile(ini(), "[Option]\r\nmin=5\r\nSelectedName=old.jpg\r\n");
+    settings::IniFile(ini()).writeSections(
+        {{"Option", {{"min", "7"}, {"SelectedName", "two\nlines.jpg"}, {"sec", "9"}, {"fpath", "C:\\a\rb"}}}});
+    EXPECT_EQ(readFile(ini()), "[Option]\r\nmin=7\r\nSelectedName=old.jpg\r\nsec=9\r\n");
+}
+
+TEST_F(Startup, AFileAnotherProgramHoldsOpenIsReadAndSaved) {
+    // As an editor holds it: reading and writing, others may read and write.
+    writeFile(ini(), "[Option]\r\nmin=5\r\nchange=1\r\n");
+    const platform::KernelHandle editor(CreateFileW(platform::widen(ini()).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(editor);
+    TForm1& f = start();
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(f.RxSpin_Min.value(), 5);
+    EXPECT_TRUE(f.CB_Change.checked());
+    f.RxSpin_Min.setValue(44);
+    f.Pan_SaveClick(&f);
+    EXPECT_NE(readFile(ini()).find("min=44\r\n"), std::string::npos) << readFile(ini());
 }
 
 }  // namespace
@@ -637,7 +718,7 @@ TEST(SettingsOnAFullDisk, TheOldFileStaysWholeAndTheCloseIsAbandoned) {
         EXPECT_FALSE(app.terminated());
         EXPECT_TRUE(form.visible());
         EXPECT_EQ(readFile(ini), old);
-        EXPECT_EQ(GetFileAttributesW(platform::widen(ini + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(support::temporaryFileLeft(ini));
 
         // With room again, the close saves and ends the program.
         DeleteFileW(platform::widen(folder + "filler").c_str());

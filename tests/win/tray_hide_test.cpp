@@ -166,17 +166,34 @@ TEST_F(TrayHide, RestoreWhileVisibleOnlyBringsTheWindowToTheFront) {
     EXPECT_TRUE(support::liesAbove(main->handle(), help->handle()));
 }
 
-TEST_F(TrayHide, TaskbarButtonStaysWhileTheHelpWindowIsOpen) {
+TEST_F(TrayHide, HidingTheProgramHidesTheHelpWindowTooAndRestoreBringsItBack) {
     main->show();
     EXPECT_TRUE(taskbarButton());
     main->Pan_HelpClick(nullptr);
     main->Pan_HideClick(nullptr);
     EXPECT_FALSE(IsWindowVisible(main->handle()));
+    EXPECT_FALSE(IsWindowVisible(help->handle()));
+    EXPECT_FALSE(taskbarButton());
+
+    main->N_ShowClick(nullptr);
+    EXPECT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(IsWindowVisible(help->handle()));
     EXPECT_TRUE(taskbarButton());
 
+    // Closed before the program was hidden, it stays closed.
     SendMessageW(help->handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    main->Pan_HideClick(nullptr);
+    main->N_ShowClick(nullptr);
     EXPECT_FALSE(IsWindowVisible(help->handle()));
+}
+
+TEST_F(TrayHide, TaskbarButtonStaysWhileTheHelpWindowIsOpen) {
+    main->show();
+    main->Pan_HelpClick(nullptr);
+    EXPECT_TRUE(taskbarButton());
+    SendMessageW(help->handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    EXPECT_TRUE(taskbarButton());
+    main->hide();
     EXPECT_FALSE(taskbarButton());
 
     // The help window alone also keeps the button.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -377,6 +378,41 @@ TEST_F(TrayIcon, AShellThatStillHoldsTheIconGetsItModifiedInstead) {
     tray.reset();
     ASSERT_EQ(services.calls.size(), 1u);
     EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_DELETE));
+}
+
+// The image Windows picks from the program's icon for each size it asks for
+// (the tray's small icon at 100 % to 250 %, the window's and the taskbar's
+// large one, Explorer's largest): one drawn at that size, in 32-bit colour,
+// never a 16-colour one enlarged.
+TEST(ProgramIcon, HasATrueColourImageForEverySizeWindowsAsks) {
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC group = FindResourceW(self, MAKEINTRESOURCEW(IDI_MURVANE), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    auto* directory = static_cast<BYTE*>(LockResource(LoadResource(self, group)));
+    ASSERT_NE(directory, nullptr);
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
+        SCOPED_TRACE(size);
+        const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+        ASSERT_NE(id, 0);
+        HRSRC image = FindResourceW(self, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));  // RT_ICON
+        ASSERT_NE(image, nullptr);
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(self, image)));
+        ASSERT_GE(SizeofResource(self, image), 40u);
+        if (std::memcmp(bytes, "\x89PNG", 4) == 0) {
+            // width and height big-endian at 16 and 20; bit depth 8 and colour type 6 (RGBA)
+            const auto at = [bytes](int i) { return (bytes[i] << 24) | (bytes[i + 1] << 16) | (bytes[i + 2] << 8) | bytes[i + 3]; };
+            EXPECT_EQ(at(16), size);
+            EXPECT_EQ(at(20), size);
+            EXPECT_EQ(bytes[24], 8);
+            EXPECT_EQ(bytes[25], 6);
+        } else {
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, bytes, sizeof header);
+            EXPECT_EQ(header.biWidth, size);
+            EXPECT_EQ(header.biHeight, 2 * size);  // the colours and the mask
+            EXPECT_EQ(header.biBitCount, 32);
+        }
+    }
 }
 
 }  // namespace

@@ -20,8 +20,19 @@ std::string shortestNumber(long double value) {
 
 }  // namespace
 
+const char* secondsWord(long double seconds) {
+    const long double count = std::fabs(seconds);
+    if (count != std::floor(count)) return "секунды";
+    const long double lastTwo = std::fmod(count, 100.0L);
+    const long double last = std::fmod(count, 10.0L);
+    if (lastTwo >= 11 && lastTwo <= 14) return "секунд";
+    if (last == 1) return "секунду";
+    if (last >= 2 && last <= 4) return "секунды";
+    return "секунд";
+}
+
 std::string exitMessage(long double seconds) {
-    return "Программа будет закрыта через " + shortestNumber(seconds) + " секунд.";
+    return "Программа будет закрыта через " + shortestNumber(seconds) + " " + secondsWord(seconds) + ".";
 }
 
 }  // namespace countdown

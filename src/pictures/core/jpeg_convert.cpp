@@ -28,6 +28,10 @@ constexpr std::size_t kBandBytes = std::size_t{2} << 20;
 // piece per row of the file and band: a larger band makes longer pieces.
 constexpr std::size_t kTurnedBandBytes = std::size_t{8} << 20;
 
+// A turned photo's pieces gathered from the piece store reach the file in
+// blocks of whole rows of about this size.
+constexpr std::size_t kGatherBlockBytes = std::size_t{8} << 20;
+
 constexpr int kPaletteColours = 236;
 constexpr std::size_t kColourTableSize = 256 * 4;
 
@@ -95,19 +99,6 @@ Layout planLayout(detail::Decompressor& dec, const ConvertOptions& options) {
     l.fileSize = l.offBits + l.imageSize;
     if (l.fileSize > std::numeric_limits<std::uint32_t>::max()) throw PictureTooLarge();
     return l;
-}
-
-// Reads rows [top, top + count) into rows[0..count) (a non-suspending source
-// always yields at least one row per call).
-void readRows(detail::Decompressor& dec, JSAMPROW* rows, JDIMENSION count) {
-    jpeg_decompress_struct& c = dec.info();
-    JDIMENSION done = 0;
-    while (done < count) {
-        JDIMENSION got = 0;
-        dec.run([&] { got = jpeg_read_scanlines(&c, rows + done, count - done); });
-        if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
-        done += got;
-    }
 }
 
 // Hands bands to the sink on a second thread, so that writing one band and
@@ -182,6 +173,21 @@ private:
 };
 
 }  // namespace
+
+void RandomAccessSink::writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
+                                   std::size_t dataStride, std::size_t size, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) writeAt(offset + i * fileStride, data + i * dataStride, size);
+}
+
+void VectorPieceStore::append(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+}
+
+void VectorPieceStore::readAt(std::uint64_t offset, void* data, std::size_t size) {
+    if (offset > bytes_.size() || size > bytes_.size() - offset) throw std::out_of_range("VectorPieceStore offset");
+    if (size != 0) std::memcpy(data, bytes_.data() + offset, size);
+}
 
 void VectorSink::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
     if (offset > std::numeric_limits<std::size_t>::max() - size) throw std::length_error("VectorSink offset");
@@ -262,7 +268,13 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
     result.bitsPerPixel = bitsPerPixel;
     result.fileSize = fileSize;
     if (layout.orientation != kOrientationNormal) {
-        detail::writeTurnedRows(dec, sink, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
+        if (!options.pieceStore || !swapsSides(layout.orientation)) {
+            detail::writeTurnedRows(dec, sink, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
+            return result;
+        }
+        detail::GatheringSink gathering(sink, *options.pieceStore);
+        detail::writeTurnedRows(dec, gathering, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
+        gathering.flush(kGatherBlockBytes);
         return result;
     }
 
@@ -289,12 +301,12 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
         const JDIMENSION count = std::min(bandRows, height - top);
         if (cmyk) {
             for (JDIMENSION j = 0; j < count; ++j) rows[j] = cmykRows.data() + std::size_t{j} * width * 4;
-            readRows(dec, rows.data(), count);
+            dec.readRows(rows.data(), count);
             for (JDIMENSION j = 0; j < count; ++j)
                 detail::cmykToBgr(rows[j], band + (count - 1 - j) * rowBytes, width, adobeInverted);
         } else {
             for (JDIMENSION j = 0; j < count; ++j) rows[j] = band + (count - 1 - j) * rowBytes;
-            readRows(dec, rows.data(), count);
+            dec.readRows(rows.data(), count);
         }
         // The band holds file rows (height - top - count) .. (height - top - 1).
         const std::uint64_t offset = offBits + std::uint64_t{height - top - count} * stride;

@@ -1,5 +1,6 @@
-// Conversion of a JPEG file held in memory into a Windows BMP file, the form
-// the desktop wallpaper is stored in.
+// Conversion of a JPEG file, read front to back a piece at a time, into a
+// Windows BMP file written band by band: the form the desktop wallpaper is
+// stored in.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,32 @@ constexpr int kMaxJpegScans = 100;
 struct RandomAccessSink {
     virtual ~RandomAccessSink() = default;
     virtual void writeAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
+    // Writes count pieces of size bytes: piece i from data + i * dataStride to
+    // offset + i * fileStride (fileStride >= size). A turned photo is written
+    // so, a piece into every row of the file; this writes them one writeAt each.
+    virtual void writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
+                             std::size_t dataStride, std::size_t size, std::size_t count);
+};
+
+// Where a turned photo's pieces wait (a temporary file) until they reach the
+// bitmap a block of whole rows at a time: a few large writes instead of one
+// short write per row and band. Implementations throw on failure.
+struct PieceStore {
+    virtual ~PieceStore() = default;
+    // Adds size bytes after what is there.
+    virtual void append(const void* data, std::size_t size) = 0;
+    // Reads size bytes at offset of what was added.
+    virtual void readAt(std::uint64_t offset, void* data, std::size_t size) = 0;
+};
+
+// Holds what it is handed in memory (tests).
+class VectorPieceStore : public PieceStore {
+public:
+    void append(const void* data, std::size_t size) override;
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override;
+
+private:
+    std::vector<std::uint8_t> bytes_;
 };
 
 // Collects the file in memory (tests, previews of small files).
@@ -48,6 +75,9 @@ struct ConvertOptions {
     // Runs on the calling thread every now and then while the picture is
     // decoded (a few times per band of rows); what it throws is dropped.
     std::function<void()> onProgress;
+    // Where a photo turned by 90 degrees keeps its pieces until they are
+    // written in blocks of whole rows; none: each piece is written at once.
+    PieceStore* pieceStore = nullptr;
 };
 
 struct ConvertResult {
@@ -62,7 +92,8 @@ struct ConvertResult {
 // photo whose Exif orientation asks for a turn is written turned (its width
 // and height swap for 5..8), without holding the whole picture: one band of
 // about 8 MiB at a time, turned and written piece by piece into the file's
-// rows on the calling thread.
+// rows on the calling thread (through options.pieceStore, when given, in
+// blocks of whole rows once the picture is decoded).
 // Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
 // too big to convert, and whatever the file and the sink throw. Nothing
 // reaches the sink before the JPEG header has been read and checked.

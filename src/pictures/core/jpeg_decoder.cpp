@@ -121,6 +121,16 @@ void Decompressor::throwLastError() const {
     throw JpegError(errors_.pub.msg_code);
 }
 
+void Decompressor::readRows(JSAMPROW* rows, JDIMENSION count) {
+    // A source that never suspends yields at least one row a call.
+    for (JDIMENSION done = 0; done < count;) {
+        JDIMENSION got = 0;
+        run([&] { got = jpeg_read_scanlines(&cinfo_, rows + done, count - done); });
+        if (got == 0) fail(JERR_TOO_LITTLE_DATA);
+        done += got;
+    }
+}
+
 void Decompressor::fail(int code) {
     run([&] { ERREXIT(&cinfo_, code); });
     // error_exit never returns, so neither does run() here.

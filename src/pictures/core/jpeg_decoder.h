@@ -86,6 +86,10 @@ public:
     // header; 1 when there is none (exif.h).
     int orientation() const;
 
+    // Reads the next count output rows into rows[0..count) (decompression
+    // started); a file that ends before them fails with JERR_TOO_LITTLE_DATA.
+    void readRows(JSAMPROW* rows, JDIMENSION count);
+
     // Raises a libjpeg error with the given code through the usual path.
     [[noreturn]] void fail(int code);
 

@@ -9,7 +9,6 @@
 #include "bmp_layout.h"
 #include "exif.h"
 #include "fit.h"
-#include "jpeg_convert.h"
 #include "jpeg_decoder.h"
 #include "turned_rows.h"
 
@@ -90,9 +89,7 @@ PreviewImage decodeJpegPreview(ByteSource& file, int boxWidth, int boxHeight) {
     while (c.output_scanline < outHeight) {
         const std::uint32_t y = c.output_scanline;
         JSAMPROW rows[] = {row.data()};
-        JDIMENSION got = 0;
-        dec.run([&] { got = jpeg_read_scanlines(&c, rows, 1); });
-        if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+        dec.readRows(rows, 1);
         if (next >= height || source(next, height, outHeight) != y) continue;
         const std::uint8_t* pixels = row.data();
         if (cmyk) {

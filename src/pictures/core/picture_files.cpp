@@ -4,6 +4,8 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
 
+#include <algorithm>
+
 namespace pictures {
 
 using platform::fileExtension;
@@ -12,8 +14,15 @@ PictureKind previewKind(const std::string& path) {
     const std::string ext = lowerAscii(fileExtension(path));
     if (ext == ".bmp") return PictureKind::Bitmap;
     if (ext == ".jpg" || ext == ".jpeg") return PictureKind::Jpeg;
-    for (const char* system : {".png", ".gif", ".tif", ".tiff", ".webp", ".heic", ".jxr"})
-        if (ext == system) return PictureKind::System;
+    // The patterns of the mask after the program's own four, "*.png" and on.
+    const std::string mask = kPictureMask;
+    std::size_t start = 0;
+    for (std::size_t index = 0; start < mask.size(); ++index) {
+        const std::size_t end = std::min(mask.find(';', start), mask.size());
+        if (index >= kPatternsListingTwins && !ext.empty() && mask.compare(start, end - start, "*" + ext) == 0)
+            return PictureKind::System;
+        start = end + 1;
+    }
     return PictureKind::Unknown;
 }
 
@@ -30,11 +39,11 @@ std::string previewCaption(const std::string& title, const std::string& fileName
 }
 
 std::string dimensionsPanelText(int width, int height) {
-    return " Размер (Ш х В):  " + std::to_string(width) + " x " + std::to_string(height);
+    return kDimensionsPanelLabel + std::to_string(width) + " x " + std::to_string(height);
 }
 
 std::string sizePanelText(std::optional<std::uint64_t> bytes, const std::string& decimalSeparator) {
-    return " Размер (Kb):  " + (bytes ? formatSizeKb(*bytes, decimalSeparator) : std::string("???"));
+    return kSizePanelLabel + (bytes ? formatSizeKb(*bytes, decimalSeparator) : std::string("???"));
 }
 
 }  // namespace pictures

@@ -24,7 +24,8 @@ using platform::lowerAscii;
 
 // How the preview reads a file, by its extension regardless of letter case:
 // ".bmp" as a bitmap, ".jpg" and ".jpeg" by libjpeg, the extensions of the
-// later patterns of the mask by the system's codecs (System), anything else not.
+// mask's patterns after the first kPatternsListingTwins by the system's codecs
+// (System), anything else not.
 enum class PictureKind { Bitmap, Jpeg, System, Unknown };
 PictureKind previewKind(const std::string& path);
 
@@ -39,6 +40,11 @@ bool wallpaperCopiesFile(const std::string& path);
 // The main window's caption while a picture is previewed: the application's
 // title, then the file's name.
 std::string previewCaption(const std::string& title, const std::string& fileName);
+
+// The status panels' texts before a picture is previewed: the size's
+// (panel 2) and the dimensions' (panel 4) labels, each followed by its figure.
+inline constexpr const char* kSizePanelLabel = " Размер (Kb):  ";
+inline constexpr const char* kDimensionsPanelLabel = " Размер (Ш х В):  ";
 
 // Status panel 4: " Размер (Ш х В):  1920 x 1080".
 std::string dimensionsPanelText(int width, int height);

@@ -1,9 +1,9 @@
 #include "turned_rows.h"
 
-#include <jerror.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "bmp_layout.h"
 #include "exif.h"
@@ -61,9 +61,7 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
             const std::uint32_t groupRows = std::min(kGroupRows, count - j);
             for (std::uint32_t r = 0; r < groupRows; ++r) {
                 JSAMPROW row = cmyk ? cmykRow.data() : group.data() + r * rowPixels;
-                JDIMENSION got = 0;
-                dec.run([&] { got = jpeg_read_scanlines(&c, &row, 1); });
-                if (got == 0) dec.fail(JERR_TOO_LITTLE_DATA);
+                dec.readRows(&row, 1);
                 if (cmyk) cmykToBgr(cmykRow.data(), group.data() + r * rowPixels, width, adobeInverted);
             }
             // The place moves by a fixed step along a stored row (a pixel either
@@ -86,14 +84,64 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
         }
         if (swap) {
             const std::size_t pieceBytes = count * pixel + (firstColumn + count == shownWidth ? padding : 0);
-            for (std::size_t f = 0; f < shownHeight; ++f)
-                sink.writeAt(offBits + f * stride + std::size_t{firstColumn} * pixel, band.data() + f * pieceStride,
-                             pieceBytes);
+            sink.writePieces(offBits + std::size_t{firstColumn} * pixel, stride, band.data(), pieceStride, pieceBytes,
+                             shownHeight);
         } else {
             const std::uint64_t firstFileRow = shownHeight - firstShownRow - count;
             sink.writeAt(offBits + firstFileRow * stride, band.data(), count * stride);
         }
     }
+}
+
+void GatheringSink::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
+    sink_.writeAt(offset, data, size);
+}
+
+void GatheringSink::writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
+                                std::size_t dataStride, std::size_t size, std::size_t count) {
+    if (count == 0 || size == 0) return;
+    const std::size_t bytes = (count - 1) * dataStride + size;
+    store_.append(data, bytes);
+    held_.push_back({offset, fileStride, dataStride, size, count, storedBytes_});
+    storedBytes_ += bytes;
+}
+
+void GatheringSink::flush(std::size_t blockBytes) {
+    if (held_.empty()) return;
+    std::uint64_t begin = UINT64_MAX, end = 0, covered = 0, stride = 1;
+    for (const Pieces& p : held_) {
+        begin = std::min(begin, p.offset);
+        end = std::max(end, p.offset + (p.count - 1) * p.fileStride + p.size);
+        covered += std::uint64_t{p.size} * p.count;
+        stride = std::max(stride, p.fileStride);
+    }
+    if (covered != end - begin) throw std::logic_error("turned pieces leave a gap or overlap");
+    const std::uint64_t block = std::max<std::uint64_t>(blockBytes / stride, 1) * stride;
+    std::vector<std::uint8_t> out, staged;
+    for (std::uint64_t from = begin; from < end; from += block) {
+        const std::uint64_t to = std::min(end, from + block);
+        out.assign(static_cast<std::size_t>(to - from), 0);
+        for (const Pieces& p : held_) {
+            // The pieces of p that reach into [from, to): one read from the store.
+            const auto pieceEnd = [&](std::size_t i) { return p.offset + i * p.fileStride + p.size; };
+            std::size_t first = 0;
+            if (pieceEnd(0) <= from) first = static_cast<std::size_t>((from - pieceEnd(0)) / p.fileStride + 1);
+            std::size_t last = first;  // one past
+            while (last < p.count && p.offset + last * p.fileStride < to) ++last;
+            if (first >= last) continue;
+            const std::size_t bytes = (last - first - 1) * p.dataStride + p.size;
+            staged.resize(bytes);
+            store_.readAt(p.stored + first * p.dataStride, staged.data(), bytes);
+            for (std::size_t i = first; i < last; ++i) {
+                const std::uint64_t at = p.offset + i * p.fileStride;
+                const std::uint64_t lo = std::max(at, from), hi = std::min(at + p.size, to);
+                std::memcpy(out.data() + (lo - from), staged.data() + (i - first) * p.dataStride + (lo - at),
+                            static_cast<std::size_t>(hi - lo));
+            }
+        }
+        sink_.writeAt(from, out.data(), out.size());
+    }
+    held_.clear();
 }
 
 std::vector<std::uint8_t> turnDib24(const std::vector<std::uint8_t>& bits, std::uint32_t width, std::uint32_t height,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+
+#include "platform/core/ascii_text.h"
 
 namespace platform {
 namespace {
@@ -112,6 +115,62 @@ std::vector<std::string> folderSteps(const std::string& text, const std::string&
     const std::vector<std::string> parts = splitPath(rest);
     steps.insert(steps.end(), parts.begin(), parts.end());
     return steps;
+}
+
+namespace {
+
+constexpr char kTemporaryMark[] = ".murvane-";
+constexpr char kTemporaryEnd[] = ".tmp";
+constexpr std::size_t kUniqueDigits = 8;
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// The part of a lower-case name before ".murvane-XXXXXXXX.tmp"; nothing when
+// the name does not end so.
+std::optional<std::string> temporaryBase(const std::string& lower) {
+    const std::size_t tail = sizeof kTemporaryMark - 1 + kUniqueDigits + sizeof kTemporaryEnd - 1;
+    if (lower.size() <= tail) return std::nullopt;
+    const std::size_t mark = lower.size() - tail;
+    const std::size_t digits = mark + sizeof kTemporaryMark - 1;
+    if (lower.compare(mark, sizeof kTemporaryMark - 1, kTemporaryMark) != 0 ||
+        lower.compare(digits + kUniqueDigits, std::string::npos, kTemporaryEnd) != 0 ||
+        !std::all_of(lower.begin() + static_cast<std::ptrdiff_t>(digits),
+                     lower.begin() + static_cast<std::ptrdiff_t>(digits + kUniqueDigits), isHexDigit))
+        return std::nullopt;
+    return lower.substr(0, mark);
+}
+
+// "murvane.bmp", "murvane-<n>.bmp" (n a positive number) or "murvane.ini".
+bool isOwnFileName(const std::string& lower) {
+    if (lower == "murvane.bmp" || lower == "murvane.ini") return true;
+    const std::string head = "murvane-", end = ".bmp";
+    if (lower.size() <= head.size() + end.size() || lower.compare(0, head.size(), head) != 0 ||
+        lower.compare(lower.size() - end.size(), end.size(), end) != 0)
+        return false;
+    const std::string number = lower.substr(head.size(), lower.size() - head.size() - end.size());
+    return number[0] != '0' && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string temporaryPathFor(const std::string& target, std::uint32_t unique) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex(kUniqueDigits, '0');
+    for (std::size_t i = kUniqueDigits; i-- > 0; unique >>= 4) hex[i] = kDigits[unique & 0xF];
+    return target + kTemporaryMark + hex + kTemporaryEnd;
+}
+
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName) {
+    const std::optional<std::string> base = temporaryBase(lowerAscii(name));
+    return base && *base == lowerAscii(targetName);
+}
+
+bool isLeftoverName(const std::string& name) {
+    const std::string lower = lowerAscii(name);
+    if (temporaryBase(lower)) return true;
+    const std::string end = kTemporaryEnd;
+    return lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0 &&
+           isOwnFileName(lower.substr(0, lower.size() - end.size()));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // UNC roots; nothing here touches the file system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,20 @@ std::vector<std::string> partsBelowRoot(const std::string& path);
 // relative one at the current directory itself. Forward slashes count as
 // backslashes; empty parts are skipped.
 std::vector<std::string> folderSteps(const std::string& text, const std::string& currentDirectory);
+
+// The temporary file a replacement of target is written to first:
+// target + ".murvane-" + unique as eight hex digits + ".tmp", a name no
+// user file has.
+std::string temporaryPathFor(const std::string& target, std::uint32_t unique);
+
+// Whether the file name (no folder) is one temporaryPathFor gives for a file
+// named targetName (no folder); letter case of A-Z aside.
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName);
+
+// Whether a file name in the program's own folder is a temporary file a run
+// that was killed may have left there: any name temporaryPathFor gives, or
+// one that earlier versions used beside their own files ("murvane.bmp.tmp",
+// "murvane-<n>.bmp.tmp", "Murvane.ini.tmp").
+bool isLeftoverName(const std::string& name);
 
 }  // namespace platform

@@ -206,12 +206,16 @@ std::string keyOf(const std::string& content) {
     return parsed.name;
 }
 
-void checkText(const std::string& s, const char* what, const char* forbidden) {
-    if (s.find_first_of(std::string(forbidden, 3)) != std::string::npos)
-        throw std::invalid_argument(std::string("settings ") + what + " with a line break or NUL");
+void checkText(const std::string& s, const char* what) {
+    if (!storableInProfile(s)) throw std::invalid_argument(std::string("settings ") + what + " with a line break or NUL");
 }
 
 }  // namespace
+
+bool storableInProfile(const std::string& text) {
+    static const char kBreaks[] = {'\r', '\n', '\0'};
+    return text.find_first_of(std::string(kBreaks, 3)) == std::string::npos;
+}
 
 ProfileText decodeProfile(const std::string& fileBytes) {
     if (startsWith(fileBytes, "\xFF\xFE", 2)) return {ProfileEncoding::Utf16Le, utf16ToUtf8(fileBytes, 2, false)};
@@ -241,11 +245,10 @@ ProfileEncoding encodingForSave(ProfileEncoding existing, bool valuesFitAnsi) {
 
 std::string updateProfileText(const std::string& fileText, const std::string& section, const ProfileEntries& entries,
                               const TextDecoder& toUtf8) {
-    static const char kBreaks[] = {'\r', '\n', '\0'};
-    checkText(section, "section", kBreaks);
+    checkText(section, "section");
     for (const auto& [key, value] : entries) {
-        checkText(key, "key", kBreaks);
-        checkText(value, "value", kBreaks);
+        checkText(key, "key");
+        checkText(value, "value");
     }
 
     std::vector<Line> lines = splitLines(fileText);

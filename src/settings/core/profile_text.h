@@ -67,8 +67,12 @@ std::optional<std::string> findProfileValue(const std::string& text, const std::
 // same quotes (" or ') around it removed, and at most 2047 UTF-16 units.
 std::string profileResult(const std::string& storedValue);
 
+// Whether a section, key or value can be one line of the file: no line break
+// (CR or LF) and no NUL.
+bool storableInProfile(const std::string& text);
+
 // The text with each key of entries set to its value in the section. Keys and
-// values must hold no line break and no NUL (std::invalid_argument otherwise).
+// values must be storableInProfile (std::invalid_argument otherwise).
 // New lines end like the file's first line ending ("\r\n" when it has none
 // or when it is a lone CR).
 // Lines are matched as UTF-8; toUtf8, when given, makes UTF-8 of the text of
