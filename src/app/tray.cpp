@@ -4,7 +4,6 @@
 // form makes the application decide again (ui::Application::updateTaskbarButton),
 // so it stays while the help window is open and goes with the last visible form.
 #include "app/main_form.h"
-#include "ui/application.h"
 
 namespace app {
 
@@ -13,11 +12,6 @@ void TForm1::Pan_HideClick(ui::Component*) { hide(); }
 
 // "Восстановить" and the double-click on the tray icon. The first showing ever
 // centres the window (ui::Form does that); later ones keep its place.
-void TForm1::N_ShowClick(ui::Component*) {
-    ui::Application& app = ui::application();
-    if (app.minimized()) app.restore();
-    show();
-    bringToFront();
-}
+void TForm1::N_ShowClick(ui::Component*) { perform(Command::Show); }
 
 }  // namespace app
