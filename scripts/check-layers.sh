@@ -2,7 +2,8 @@
 # Checks that every file in src/ includes only headers of its own folder or of
 # a layer below it:
 #
-#   app                                  rank 3
+#   app                                  rank 3 (the changer, the main window, the tray;
+#                                        app/core: the command table, the keys' text)
 #   settings  pictures  countdown  help  rank 2 (the features, which do not
 #                                        include one another)
 #   ui                                   rank 1 (the window toolkit)

@@ -4,10 +4,10 @@
 #include "app/resource.h"
 #include "help/core/about.h"
 #include "help/help_form.h"
-#include "pictures/core/picture_files.h"
 #include "pictures/preview.h"
 #include "platform/startup_marks.h"
 #include "settings/ini_file.h"
+#include "ui/application.h"
 
 namespace app {
 
@@ -77,6 +77,8 @@ TForm1::TForm1(bool windowFirst) {
 }
 
 TForm1::~TForm1() {
+    ui::application().setHotKeyHandler(nullptr);
+    registeredKeys_.clear();
     builtHelp_.reset();  // before the main window goes, as at the program's end
     if (Form1 == this) Form1 = nullptr;
 }
@@ -110,9 +112,7 @@ void TForm1::createControls() {
     DLBox.create(*this, at(8, 34, 128, 126).hint("Выбери каталог с картинками").id(IDC_DLBOX));
     DCBox.create(*this, at(8, 8, 128, 19).hint("Выбери диск").id(IDC_DCBOX));
     FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
-    FLBox.mask = pictures::kPictureMask;
-    FLBox.patternsListingTwins = pictures::kPatternsListingTwins;
-    FLBox.fileType = ui::FileListBox::ReadOnly | ui::FileListBox::Normal;
+    takePictures(FLBox);
     // The links of the design: the drive box leads the folder list, which leads the file list.
     DCBox.setDirList(&DLBox);
     DLBox.setFileList(&FLBox);
@@ -157,12 +157,20 @@ void TForm1::createControls() {
     N_Show.caption = "Восстановить";
     N_Show.isDefault = true;
     N_Change.caption = "Сменить картинку";
+    N_Previous.caption = "Предыдущая картинка";
+    N_Previous.enabled = false;
+    N_Folder.caption = "Открыть папку с картинкой";
+    N_Folder.enabled = false;
     N_Monitors.caption = "Разные картинки на мониторах";
+    N_Keys.caption = "Горячие клавиши";
     N_Sep.caption = "-";
     N_Close.caption = "Выход";
     PopMenu.add(N_Show);
     PopMenu.add(N_Change);
+    PopMenu.add(N_Previous);
+    PopMenu.add(N_Folder);
     PopMenu.add(N_Monitors);
+    PopMenu.add(N_Keys);
     PopMenu.add(N_Sep);
     PopMenu.add(N_Close);
     RxTray.popupMenu = &PopMenu;
@@ -192,8 +200,15 @@ void TForm1::bindEvents() {
         pictures::placePreview(*this, Image1);
     };
     onDisplayChange = [this](ui::Component* sender) { FormDisplayChange(sender); };
-    FLBox.onChange = [this](ui::Component* sender) { FLBoxChange(sender); };
-    FLBox.onClick = [this](ui::Component* sender) { FLBoxChange(sender); };
+    FLBox.onChange = [this](ui::Component* sender) {
+        listShown();
+        FLBoxChange(sender);
+    };
+    FLBox.onClick = [this](ui::Component* sender) {
+        listShown();
+        FLBoxChange(sender);
+    };
+    changer.onSelectionMoved = [this] { followChanger(); };
     SText_Post.onClick = [this](ui::Component* sender) { SText_PostClick(sender); };
     CB_ChangeTime.onClick = [this](ui::Component* sender) { CB_ChangeTimeClick(sender); };
     CB_Close.onClick = [this](ui::Component* sender) { CB_CloseClick(sender); };
@@ -219,7 +234,13 @@ void TForm1::bindEvents() {
 
     N_Show.onClick = [this](ui::Component* sender) { N_ShowClick(sender); };
     N_Change.onClick = [this](ui::Component* sender) { N_ChangeClick(sender); };
+    N_Previous.onClick = [this](ui::Component* sender) { N_PreviousClick(sender); };
+    N_Folder.onClick = [this](ui::Component* sender) { N_FolderClick(sender); };
     N_Monitors.onClick = [this](ui::Component* sender) { N_MonitorsClick(sender); };
+    N_Keys.onClick = [this](ui::Component* sender) { N_KeysClick(sender); };
+    PopMenu.onPopup = [this](ui::Component*) { updateTrayItems(); };
+    // The global keys are registered for the application window, which hands them on here.
+    ui::application().setHotKeyHandler([this](int id) { FormHotKey(this, id); });
     N_Close.onClick = [this](ui::Component* sender) { Pan_CloseClick(sender); };
 }
 

@@ -10,8 +10,11 @@
 //   app/settings_save.cpp      Pan_SaveClick
 //   app/pictures_preview.cpp   FLBoxChange
 //   app/pictures_wallpaper.cpp Pan_ChangClick
-//   app/pictures_rotation.cpp  N_ChangeClick, Timer2Timer
+//   app/pictures_rotation.cpp  N_ChangeClick, N_PreviousClick, Timer2Timer
+//   app/command_runner.cpp     perform (the command table: every trigger ends there)
 //   app/pictures_monitors.cpp  N_MonitorsClick, FormDisplayChange
+//   app/pictures_folder.cpp    N_FolderClick
+//   app/hot_keys.cpp           N_KeysClick, FormHotKey
 //   app/countdown.cpp          CB_CloseClick, RxSpin_SecChange, Timer1Timer, Pan_CancelClick
 //   app/help_click.cpp         Pan_HelpClick
 // The files are named by the feature whose code they call (settings/,
@@ -21,8 +24,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/changer.h"
+#include "app/core/commands.h"
 #include "help/core/about.h"  // help::kApplicationTitle
+#include "platform/hot_key.h"
 #include "settings/core/options.h"
 #include "ui/bevel.h"
 #include "ui/check_box.h"
@@ -87,9 +94,18 @@ public:
     ui::Label Lab_Close;
     ui::MenuItem N_Show;
     ui::MenuItem N_Change;
+    // "Предыдущая картинка": back through the history; unavailable while
+    // there is nothing to go back to.
+    ui::MenuItem N_Previous;
     // "Разные картинки на мониторах": shown while several monitors can each
     // have a picture of their own; checked, every change gives them one.
     ui::MenuItem N_Monitors;
+    // "Открыть папку с картинкой": Explorer on the picture now on the desktop;
+    // unavailable until the program has put one there.
+    ui::MenuItem N_Folder;
+    // "Горячие клавиши": checked, the global keys for the next and the
+    // previous picture are registered.
+    ui::MenuItem N_Keys;
     ui::MenuItem N_Sep;
     ui::MenuItem N_Close;
 
@@ -114,8 +130,22 @@ public:
     void Pan_CloseClick(ui::Component* sender);
     void N_ShowClick(ui::Component* sender);
     void N_ChangeClick(ui::Component* sender);
+    void N_PreviousClick(ui::Component* sender);
     void N_MonitorsClick(ui::Component* sender);
+    void N_FolderClick(ui::Component* sender);
+    void N_KeysClick(ui::Component* sender);
+    // A global key of the program was pressed: its id is one of kNextKeyId, kPreviousKeyId.
+    void FormHotKey(ui::Component* sender, int id);
+    static constexpr int kNextKeyId = 1;
+    static constexpr int kPreviousKeyId = 2;
     void FormDisplayChange(ui::Component* sender);
+
+    // Carries out a command of the table (app/core/commands.h) as the window's
+    // own triggers do; failures raise with the user's message (app/command_runner.cpp).
+    void perform(Command command, const std::string& file = std::string());
+
+    // What is shown and put on the desktop; the file list shows its folder and selection.
+    Changer changer;
 
     // The start-up routine's last step when CB_Close is checked (app/countdown.cpp).
     void armExitCountdown();
@@ -132,17 +162,30 @@ public:
     std::string ExePath;
     // The settings file, replaced by every run of the start-up routine.
     std::unique_ptr<settings::IniFile> IniFile;
+    // The global keys as the settings file spells them ([Keys] next=, previous=),
+    // and whether the file has the section (it is written once it has, or the
+    // keys are on).
+    std::string NextKeyText;
+    std::string PreviousKeyText;
+    bool KeysStored = false;
     // Which stored keys the last run of the start-up routine took into their
     // controls (app/startup.cpp); the save keeps the others as they are stored.
     settings::TakenKeys TakenSettings;
 
 private:
     void createControls();
-    // With N_Monitors checked (app/pictures_monitors.cpp): a change that gives
-    // every monitor a picture of its own, and the selected picture put on the
-    // monitor of this window. False where one bitmap has to serve all monitors.
-    bool changeOnEveryMonitor();
-    bool putOnMonitorOfWindow();
+    // The file list has listed a folder or the user has moved its selection:
+    // the changer takes what it shows (app/command_runner.cpp).
+    void listShown();
+    // The changer's selection has moved: the file list and the preview follow.
+    void followChanger();
+    // The tray items that depend on what can be done now.
+    void updateTrayItems();
+    // Registers the global keys while N_Keys is checked, releases them
+    // otherwise; a key that cannot be had raises one message naming it
+    // (app/hot_keys.cpp).
+    void registerKeys();
+    std::vector<platform::RegisteredHotKey> registeredKeys_;
     void framePreview();
     void bindEvents();
 

@@ -2,13 +2,8 @@
 // (with "Разные картинки на мониторах" checked, of the monitor showing the window).
 #include "app/main_form.h"
 
-#include "pictures/wallpaper.h"
-
 namespace app {
 
-void TForm1::Pan_ChangClick(ui::Component*) {
-    if (N_Monitors.checked && putOnMonitorOfWindow()) return;
-    pictures::applyWallpaper(FLBox.selectedPath());
-}
+void TForm1::Pan_ChangClick(ui::Component*) { perform(Command::Apply); }
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// Saving the settings: the ten keys of the settings file and the monitors'
-// switch, then the autorun entry.
+// Saving the settings: the ten keys of the settings file, the monitors'
+// switch, the history of pictures and the global keys, then the autorun entry.
 #include "app/main_form.h"
 #include "app/settings_controls.h"
 
@@ -30,6 +30,13 @@ void TForm1::Pan_SaveClick(ui::Component*) {
     const settings::IniFile::Contents stored = IniFile->read();
     settings::leaveOutUnchanged(sections, [&stored](const std::string& section, const std::string& key,
                                                     const std::string& def) { return stored.value(section, key, def); });
+    // The history only once there is one: a file of a user who never changed
+    // a picture stays as it is.
+    if (!changer.history().empty()) sections.push_back({settings::kHistorySection, changer.history().toEntries()});
+    // The keys once the user has turned them on (or the file has them).
+    if (KeysStored || N_Keys.checked)
+        sections.push_back({settings::kKeysSection,
+                            {{"enabled", N_Keys.checked ? "1" : "0"}, {"next", NextKeyText}, {"previous", PreviousKeyText}}});
     IniFile->writeSections(sections);
 
     settings::writeAutorun(CB_Autorun.checked());

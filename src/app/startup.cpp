@@ -1,16 +1,21 @@
 // Start-up, apply and close of the main window.
 #include "app/main_form.h"
+#include "app/core/hot_keys.h"
 #include "app/settings_controls.h"
 
 #include "help/core/about.h"
 #include "platform/process.h"
 #include "platform/replacing_file.h"
 #include "platform/services.h"
+#include "settings/core/integer_text.h"
 #include "settings/ini_file.h"
 #include "ui/application.h"
+#include "ui/event.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -71,6 +76,19 @@ void TForm1::FormCreate(ui::Component*) {
         FLBox.setItemIndex(settings::storedSelection(names, stored.selected, stored.selectedName));
         take("Selected"), take("SelectedName");
     }
+    listShown();
+    // What was put on the desktop before, kept across restarts.
+    changer.setHistory(pictures::PictureHistory::fromText(
+        [&contents](const std::string& key) { return contents.value(settings::kHistorySection, key, ""); }));
+    updateTrayItems();
+    // The global keys, as the user last left them (off unless asked for).
+    N_Keys.checked = settings::integerOr(contents.value(settings::kKeysSection, "enabled", "0"), 0) != 0;
+    NextKeyText = contents.value(settings::kKeysSection, "next", kDefaultNextKey);
+    PreviousKeyText = contents.value(settings::kKeysSection, "previous", kDefaultPreviousKey);
+    KeysStored = contents.holds(settings::kKeysSection, "enabled") || contents.holds(settings::kKeysSection, "next") ||
+                 contents.holds(settings::kKeysSection, "previous");
+    // A key that cannot be had is told of once the start is done; the rest works.
+    const std::optional<std::string> keysFailure = ui::catchEvent([this] { registerKeys(); });
 
     // 8: a hidden start.
     if (CB_Hide.checked()) ui::application().setShowMainForm(false);
@@ -116,6 +134,7 @@ void TForm1::FormCreate(ui::Component*) {
         throw;
     }
     if (!CB_Close.checked()) showCountdownIdle();
+    if (keysFailure) throw std::runtime_error(*keysFailure);
 }
 
 void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
@@ -133,8 +152,6 @@ void TForm1::Pan_AplyClick(ui::Component*) {
     FormCreate(this);
 }
 
-void TForm1::Pan_CloseClick(ui::Component*) {
-    close();
-}
+void TForm1::Pan_CloseClick(ui::Component*) { perform(Command::Exit); }
 
 }  // namespace app

@@ -5,7 +5,6 @@
 // so it stays while the help window is open and goes with the last visible form.
 #include "app/main_form.h"
 #include "help/help_form.h"
-#include "ui/application.h"
 
 namespace app {
 
@@ -21,13 +20,6 @@ void TForm1::Pan_HideClick(ui::Component*) {
 // "Восстановить" and the double-click on the tray icon: the windows "Скрыть"
 // hid come back. The first showing ever centres the window (ui::Form does
 // that); later ones keep its place.
-void TForm1::N_ShowClick(ui::Component*) {
-    ui::Application& app = ui::application();
-    if (app.minimized()) app.restore();
-    if (helpHiddenWithWindow_ && help::Form2) help::Form2->show();
-    helpHiddenWithWindow_ = false;
-    show();
-    bringToFront();
-}
+void TForm1::N_ShowClick(ui::Component*) { perform(Command::Show); }
 
 }  // namespace app

@@ -72,6 +72,20 @@ void RealServices::openLink(HWND owner, const std::string& target) {
     ShellExecuteW(owner, nullptr, widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+bool RealServices::registerHotKey(HWND window, int id, UINT modifiers, UINT key) {
+    return RegisterHotKey(window, id, modifiers, key) != FALSE;
+}
+
+void RealServices::unregisterHotKey(HWND window, int id) { UnregisterHotKey(window, id); }
+
+bool RealServices::showFileInFolder(const std::string& path) {
+    ComOnDemand::need();
+    PIDLIST_ABSOLUTE item = ILCreateFromPathW(widen(path).c_str());
+    if (!item) return false;
+    const ScopeExit freeItem([item] { ILFree(item); });
+    return SUCCEEDED(SHOpenFolderAndSelectItems(item, 0, nullptr, 0));
+}
+
 bool RealServices::notifyIcon(DWORD message, NOTIFYICONDATAW& data) {
     return Shell_NotifyIconW(message, &data) != FALSE;
 }

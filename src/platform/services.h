@@ -84,6 +84,13 @@ public:
     virtual bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) = 0;
     // Whether the user has a high-contrast scheme on (SPI_GETHIGHCONTRAST).
     virtual bool highContrast() = 0;
+    // RegisterHotKey for the window; false when the system refuses (another
+    // program holds the combination).
+    virtual bool registerHotKey(HWND window, int id, UINT modifiers, UINT key) = 0;
+    virtual void unregisterHotKey(HWND window, int id) = 0;
+    // Explorer on the file's folder with the file selected
+    // (SHOpenFolderAndSelectItems); false when that fails.
+    virtual bool showFileInFolder(const std::string& path) = 0;
 
     // --- desktop wallpaper ---
     // SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, path, SPIF_SENDWININICHANGE).
@@ -208,6 +215,9 @@ public:
     void openLink(HWND owner, const std::string& target) override;
     bool notifyIcon(DWORD message, NOTIFYICONDATAW& data) override;
     bool highContrast() override;
+    bool registerHotKey(HWND window, int id, UINT modifiers, UINT key) override;
+    void unregisterHotKey(HWND window, int id) override;
+    bool showFileInFolder(const std::string& path) override;
     bool setDeskWallpaper(const std::string& path) override;
     int displayBitsPerPixel() override;
     std::unique_ptr<DesktopWallpaper> desktopWallpaper() override;  // platform/desktop_wallpaper.cpp

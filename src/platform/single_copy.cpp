@@ -1,5 +1,6 @@
 #include "platform/single_copy.h"
 
+#include "platform/core/paths.h"
 #include "platform/text.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace platform {
 namespace {
 
 // The folder's full path, long names, in capitals, ending in a backslash.
-std::wstring folderKey(const std::string& folder) {
+std::wstring folderPathKey(const std::string& folder) {
     std::wstring path = widen(folder);
     if (DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr)) {
         std::wstring full(n, L'\0');
@@ -24,8 +25,22 @@ std::wstring folderKey(const std::string& folder) {
         if (n > 0 && n < longPath.size()) path.assign(longPath.c_str(), n);
     }
     if (path.empty() || path.back() != L'\\') path += L'\\';
-    if (!path.empty()) CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
     return path;
+}
+
+// The folder itself, whatever path leads to it: its volume's serial number
+// and its file id; its path where the folder cannot be opened.
+std::wstring folderKey(const std::string& folder) {
+    const KernelHandle handle(CreateFileW(widen(extendedLengthPath(folder)).c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle || !GetFileInformationByHandle(handle.get(), &info)) return folderPathKey(folder);
+    wchar_t key[40];
+    std::swprintf(key, 40, L"ID:%08lX:%08lX%08lX", static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(info.nFileIndexHigh), static_cast<unsigned long>(info.nFileIndexLow));
+    return key;
 }
 
 // FNV-1a, 64 bits, over the UTF-16 code units, as 16 hex digits.
@@ -57,34 +72,56 @@ std::wstring folderWakeMessageName(const std::string& folder) { return L"Murvane
 
 FolderCopy::FolderCopy(const std::string& folder)
     : mutex_(CreateMutexW(nullptr, FALSE, folderMutexName(folder).c_str())) {
-    first_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;
     wakeMessage_ = RegisterWindowMessageW(folderWakeMessageName(folder).c_str());
+    if (!mutex_) return;
+    const DWORD taken = WaitForSingleObject(mutex_.get(), 0);
+    owned_ = taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED;
+    first_ = owned_;
 }
 
-bool FolderCopy::wakeFirstCopy(std::chrono::milliseconds timeout) const {
-    if (wakeMessage_ == 0) return false;
+FolderCopy::~FolderCopy() {
+    if (owned_) ReleaseMutex(mutex_.get());
+}
+
+FolderCopy::Answer FolderCopy::tellFirstCopy(const std::wstring& command, std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeout;
     const DWORD self = GetCurrentProcessId();
-    // The first copy may still be making its windows, or be busy for a moment.
+    COPYDATASTRUCT data{};
+    data.dwData = wakeMessage_;
+    data.cbData = static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(command.c_str());
+    // The first copy may still be making its windows, or be busy for a while.
     for (;;) {
         std::vector<HWND> windows;
-        EnumWindows(collectApplicationWindows, reinterpret_cast<LPARAM>(&windows));
+        if (wakeMessage_ != 0) EnumWindows(collectApplicationWindows, reinterpret_cast<LPARAM>(&windows));
         for (HWND hwnd : windows) {
             DWORD process = 0;
             GetWindowThreadProcessId(hwnd, &process);
             if (process == self) continue;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) return false;
+            if (left.count() <= 0) return Answer::NoAnswer;
             // The copy that answers brings its window to the front: it may.
             AllowSetForegroundWindow(process);
             DWORD_PTR answer = 0;
-            if (SendMessageTimeoutW(hwnd, wakeMessage_, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                                    static_cast<UINT>(left.count()), &answer) &&
-                answer == static_cast<DWORD_PTR>(kWakeAnswer))
-                return true;
+            const LRESULT sent =
+                command.empty()
+                    ? SendMessageTimeoutW(hwnd, wakeMessage_, 0, 0, SMTO_BLOCK, static_cast<UINT>(left.count()), &answer)
+                    : SendMessageTimeoutW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK,
+                                          static_cast<UINT>(left.count()), &answer);
+            if (sent && answer == static_cast<DWORD_PTR>(kWakeAnswer)) return Answer::Done;
+            if (sent && answer == static_cast<DWORD_PTR>(kCommandFailedAnswer)) return Answer::Failed;
         }
-        if (Clock::now() >= deadline) return false;
+        // The copy that owned the folder has ended (or was never more than a
+        // command without a window): this one takes its place.
+        if (mutex_) {
+            const DWORD taken = WaitForSingleObject(mutex_.get(), 0);
+            if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
+                owned_ = first_ = true;
+                return Answer::BecameFirst;
+            }
+        }
+        if (Clock::now() >= deadline) return Answer::NoAnswer;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

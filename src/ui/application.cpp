@@ -7,6 +7,7 @@
 #include "ui/private_messages.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -181,6 +182,26 @@ void Application::setWakeMessage(UINT message, LRESULT answer, std::function<voi
     onWake_ = std::move(onWake);
 }
 
+void Application::setCommandHandler(LRESULT failedAnswer, std::function<void(const std::string& text)> onCommand) {
+    commandFailedAnswer_ = failedAnswer;
+    onCommand_ = std::move(onCommand);
+}
+
+LRESULT Application::commandReceived(const COPYDATASTRUCT& data) {
+    if (wakeMessage_ == 0 || data.dwData != wakeMessage_ || !onCommand_ || !mainForm_) return 0;
+    // The text as sent, up to its terminating null (or the end of the data).
+    const auto* chars = static_cast<const wchar_t*>(data.lpData);
+    std::size_t length = chars ? data.cbData / sizeof(wchar_t) : 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (chars[i] == L'\0') length = i;
+    const std::string text = platform::narrow(std::wstring(chars ? chars : L"", length));
+    std::optional<std::string> failure = catchEvent([&] { onCommand_(text); });
+    if (!failure) return wakeAnswer_;
+    commandErrors_.push_back(std::move(*failure));
+    PostMessageW(handle(), messages::kShowCommandErrors, 0, 0);
+    return commandFailedAnswer_;
+}
+
 LRESULT Application::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == wakeMessage_ && wakeMessage_ != 0) {
         if (!mainForm_ || !onWake_) return 0;
@@ -188,6 +209,18 @@ LRESULT Application::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         return wakeAnswer_;
     }
     switch (msg) {
+    case WM_HOTKEY:
+        if (onHotKey_ && mainForm_) runEvent([this, wParam] { onHotKey_(static_cast<int>(wParam)); });
+        return 0;
+    case WM_COPYDATA:
+        return lParam ? commandReceived(*reinterpret_cast<const COPYDATASTRUCT*>(lParam)) : 0;
+    case messages::kShowCommandErrors:
+        while (!commandErrors_.empty()) {
+            const std::string message = commandErrors_.front();
+            commandErrors_.erase(commandErrors_.begin());
+            showError(message);
+        }
+        return 0;
     case WM_ACTIVATE:
         // The taskbar button was clicked: the main form (or the window in
         // front of it, such as a message box) takes over.

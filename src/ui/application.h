@@ -56,6 +56,15 @@ public:
     // (registered by name: see platform/single_copy.h). Once there is a main
     // form, onWake runs as an event and the answer is answer; before, 0.
     void setWakeMessage(UINT message, LRESULT answer, std::function<void()> onWake);
+    // A later copy sends a command (WM_COPYDATA tagged with the wake message,
+    // UTF-16 text). Once there is a main form, onCommand runs with its text
+    // (UTF-8) and the answer is the wake answer; when it raises, the answer
+    // is failedAnswer, and the error is shown as any other once the sender
+    // has its answer. Before the main form is there: 0.
+    void setCommandHandler(LRESULT failedAnswer, std::function<void(const std::string& text)> onCommand);
+    // A global key registered for the application window was pressed
+    // (WM_HOTKEY): onHotKey runs as an event with the key's id.
+    void setHotKeyHandler(std::function<void(int id)> onHotKey) { onHotKey_ = std::move(onHotKey); }
 
     bool minimized() const { return minimized_; }
     void restore();
@@ -82,6 +91,7 @@ private:
     bool pressAccessKey(const MSG& msg);
     LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void activateMainForm();
+    LRESULT commandReceived(const COPYDATASTRUCT& data);
 
     platform::Icon bigIcon_;
     platform::Icon smallIcon_;
@@ -91,6 +101,10 @@ private:
     UINT wakeMessage_ = 0;
     LRESULT wakeAnswer_ = 0;
     std::function<void()> onWake_;
+    LRESULT commandFailedAnswer_ = 0;
+    std::function<void(const std::string&)> onCommand_;
+    std::vector<std::string> commandErrors_;
+    std::function<void(int)> onHotKey_;
     bool showMainForm_ = true;
     bool terminated_ = false;
     bool minimized_ = false;

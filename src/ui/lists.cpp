@@ -178,25 +178,34 @@ void FileListBox::create(Wnd& parent, const WndArgs& args) {
     setFolder(services().currentDirectory());
 }
 
+std::vector<std::string> FileListBox::listNames(const std::string& searched) const {
+    std::vector<std::string> names;
+    const std::vector<std::string> patterns = ui::maskPatterns(mask);
+    std::set<std::string> listed;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const std::string path = platform::extendedLengthPath(platform::joinPath(searched, patterns[i]));
+        for (const platform::FoundFile& found : services().findFiles(path)) {
+            if (!ui::listedInFileList(found.attributes, fileType)) continue;
+            if (!listed.insert(found.name).second && i >= patternsListingTwins) continue;
+            names.push_back(found.name);
+        }
+    }
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return lstrcmpiW(platform::widen(a).c_str(), platform::widen(b).c_str()) < 0;
+    });
+    return names;
+}
+
 void FileListBox::setFolder(const std::string& folder) {
     if (DWORD code = services().setCurrentDirectory(folder)) throw std::runtime_error(ui::folderErrorMessage(code));
     folder_ = folder;
     {
         // The folder is now the current directory, as the system spells it. The
         // extended form lets a deep folder's patterns pass MAX_PATH.
-        const std::string searched = services().currentDirectory();
+        const std::vector<std::string> names = listNames(services().currentDirectory());
         const auto quiet = noRedraw(handle());
         clear();
-        const std::vector<std::string> patterns = ui::maskPatterns(mask);
-        std::set<std::string> listed;
-        for (std::size_t i = 0; i < patterns.size(); ++i) {
-            const std::string path = platform::extendedLengthPath(platform::joinPath(searched, patterns[i]));
-            for (const platform::FoundFile& found : services().findFiles(path)) {
-                if (!ui::listedInFileList(found.attributes, fileType)) continue;
-                if (!listed.insert(found.name).second && i >= patternsListingTwins) continue;
-                addItem(found.name);
-            }
-        }
+        for (const std::string& name : names) addItem(name);
     }
     change();
 }

@@ -89,6 +89,10 @@ public:
     // Enters the folder and lists it, with nothing selected; then raises
     // onChange. Throws the folder error when the folder cannot be entered.
     void setFolder(const std::string& folder);
+    // The names the list takes from the folder searched (by its mask and file
+    // types), in the list's order (the system's case-blind comparison, as the
+    // list box sorts), without entering the folder.
+    std::vector<std::string> listNames(const std::string& searched) const;
 
     // The folder, a backslash and the selected name; empty when none is selected.
     std::string selectedPath() const;

@@ -41,6 +41,9 @@ public:
     // item, in the items' order, the entry of items()[i] with the command i + 1.
     platform::Menu build() const;
 
+    // Raised before the menu opens, to bring its items up to date.
+    NotifyEvent onPopup;
+
 private:
     std::vector<MenuItem*> items_;
 };

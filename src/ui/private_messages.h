@@ -18,6 +18,10 @@ constexpr UINT kNetworkPathFound = kFirst + 2;
 // The application window to itself: bring the main window forward.
 constexpr UINT kActivateMainForm = kFirst + 3;
 
-constexpr UINT kLast = kActivateMainForm;
+// The application window to itself: show the errors of the commands of later
+// copies, once each sender has had its answer.
+constexpr UINT kShowCommandErrors = kFirst + 4;
+
+constexpr UINT kLast = kShowCommandErrors;
 
 }  // namespace ui::messages

@@ -112,6 +112,8 @@ MenuItem* TrayIcon::trackSystemMenu(PopupMenu& menu, POINT at, HWND owner) {
 
 void TrayIcon::popupAt(POINT at) {
     if (!popupMenu) return;
+    // The items' states as they are now (what can be done changes without the menu).
+    if (popupMenu->onPopup) popupMenu->onPopup(popupMenu);
     HWND active = GetActiveWindow();
     if (!active && owner_) active = owner_->handle();
     if (active) SendMessageW(active, WM_CANCELMODE, 0, 0);

@@ -61,6 +61,7 @@ App::App(const std::string& folder) : folder_(folder) {
 }
 
 App::~App() {
+    if (errorsRead_) CloseHandle(errorsRead_);
     if (pi_.hProcess) {
         if (running()) kill();
         CloseHandle(pi_.hProcess);
@@ -87,6 +88,30 @@ void App::start() {
         }
     }
     WaitForInputIdle(pi_.hProcess, 10000);
+}
+
+void App::start(const std::string& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE write = nullptr;
+    if (!CreatePipe(&errorsRead_, &write, &inherit, 1 << 16)) throw std::runtime_error("cannot make a pipe");
+    SetHandleInformation(errorsRead_, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdError = write;
+    std::wstring cmd = L"\"" + widen(exePath()) + L"\" " + widen(arguments);
+    const BOOL made = CreateProcessW(widen(exePath()).c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                     widen(folder_).c_str(), &si, &pi_);
+    CloseHandle(write);
+    if (!made) throw std::runtime_error("cannot start " + exePath() + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+std::string App::errors() {
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (errorsRead_ && ReadFile(errorsRead_, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    return text;
 }
 
 bool App::running() const {
@@ -232,6 +257,20 @@ void dismissMessageBox(HWND box) {
         PostMessageW(box, WM_CLOSE, 0, 0);
     }
     waitUntil([&] { return !IsWindow(box); }, std::chrono::seconds(5));
+}
+
+bool startedUp(const App& app) {
+    return waitUntil(
+        [&] {
+            for (HWND w : app.topLevelWindows(false))
+                if (className(w) == "MurvaneTrayIcon" && windowText(w) == "Murvane  ver 1.1") return true;
+            return false;
+        },
+        std::chrono::seconds(20));
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+    return CompareStringOrdinal(widen(a).c_str(), -1, widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace e2e

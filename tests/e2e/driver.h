@@ -53,6 +53,11 @@ public:
     std::string iniPath() const { return folder_ + "Murvane.ini"; }
 
     void start();
+    // Starts the program with a command line after its name and its standard
+    // error into a pipe, so that what it tells the user can be read.
+    void start(const std::string& arguments);
+    // What the program wrote to its standard error; read once it has ended.
+    std::string errors();
     bool running() const;
     // Waits for the process to end; false on timeout.
     bool waitForExit(std::chrono::milliseconds timeout);
@@ -72,8 +77,15 @@ public:
 private:
     std::string folder_;
     PROCESS_INFORMATION pi_{};
+    HANDLE errorsRead_ = nullptr;
     HWND main_ = nullptr;
 };
+
+// Waits until the start-up routine of the program has run: it gives the tray
+// icon its hint.
+bool startedUp(const App& app);
+// Two paths that name the same file, letter case aside.
+bool samePath(const std::string& a, const std::string& b);
 
 std::string windowText(HWND hwnd);
 std::string className(HWND hwnd);

@@ -20,10 +20,6 @@ using namespace std::chrono_literals;
 using platform::narrow;
 using platform::widen;
 
-bool sameText(const std::string& a, const std::string& b) {
-    return CompareStringOrdinal(widen(a).c_str(), -1, widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
 TEST(RotationE2e, ChangeAtStartAppliesTheEntryAfterTheStoredOne) {
     const char* names[] = {"a.bmp", "b.bmp", "c.bmp"};
     struct Case {
@@ -54,7 +50,7 @@ TEST(RotationE2e, ChangeAtStartAppliesTheEntryAfterTheStoredOne) {
         EXPECT_TRUE(e2e::waitUntil(
             [&] {
                 return e2e::fileExists(bmp) && e2e::readFile(bmp) == bytes[c.shown] &&
-                       sameText(e2e::registryWallpaper(), bmp) &&
+                       e2e::samePath(e2e::registryWallpaper(), bmp) &&
                        SendMessageW(list, LB_GETCURSEL, 0, 0) == c.shown;
             },
             20s))
@@ -87,7 +83,9 @@ TEST(RotationE2e, WithoutTheShellsWallpaperObjectTheMonitorsSwitchChangesNothing
     ASSERT_NE(app.mainWindow(), nullptr);
     const std::string bmp = dir.file("murvane.bmp");
     EXPECT_TRUE(e2e::waitUntil(
-        [&] { return e2e::fileExists(bmp) && e2e::readFile(bmp) == second && sameText(e2e::registryWallpaper(), bmp); },
+        [&] {
+            return e2e::fileExists(bmp) && e2e::readFile(bmp) == second && e2e::samePath(e2e::registryWallpaper(), bmp);
+        },
         20s));
     EXPECT_FALSE(e2e::fileExists(dir.file("murvane-2.bmp")));
     EXPECT_EQ(app.waitForMessageBox(0ms).hwnd, nullptr);

@@ -1,12 +1,13 @@
 // One copy of the real program per folder: a second start from the same folder
-// brings the first copy's window forward and ends without saving; copies in
-// other folders run side by side; a first copy that cannot be reached is not
-// waited for.
+// (by any path) brings the first copy's window forward and ends without
+// saving; copies in other folders run side by side; a first copy that cannot
+// be reached is waited for, and never run beside.
 #include "e2e/driver.h"
 
 #include "app/control_ids.h"
 #include "platform/handles.h"
 #include "platform/single_copy.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits until the start-up routine has run: it gives the tray icon its hint.
-bool startedUp(const e2e::App& app) {
-    return e2e::waitUntil(
-        [&] {
-            for (HWND w : app.topLevelWindows(false))
-                if (e2e::className(w) == "MurvaneTrayIcon" && e2e::windowText(w) == "Murvane  ver 1.1") return true;
-            return false;
-        },
-        20s);
-}
+using platform::widen;
 
 void closeWithEsc(e2e::App& app) {
     e2e::pressKey(app.control(IDC_CB_RANDOM), VK_ESCAPE);
@@ -42,7 +33,7 @@ TEST(SingleCopyE2e, ASecondStartShowsTheFirstCopyHiddenInTheTrayAndEnds) {
     e2e::storeValue(first.iniPath(), "min", "33");
     e2e::storeValue(first.iniPath(), "fpath", dir.folder());
     first.start();
-    ASSERT_TRUE(startedUp(first));
+    ASSERT_TRUE(e2e::startedUp(first));
     HWND main = first.mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(IsWindowVisible(main));
@@ -77,9 +68,9 @@ TEST(SingleCopyE2e, CopiesInDifferentFoldersRunSideBySide) {
     e2e::storeValue(a.iniPath(), "min", "11");
     e2e::storeValue(b.iniPath(), "min", "22");
     a.start();
-    ASSERT_TRUE(startedUp(a));
+    ASSERT_TRUE(e2e::startedUp(a));
     b.start();
-    ASSERT_TRUE(startedUp(b));
+    ASSERT_TRUE(e2e::startedUp(b));
     ASSERT_NE(a.mainWindow(), nullptr);
     ASSERT_NE(b.mainWindow(), nullptr);
     Sleep(1500);
@@ -94,21 +85,65 @@ TEST(SingleCopyE2e, CopiesInDifferentFoldersRunSideBySide) {
     EXPECT_EQ(e2e::iniValue(b.iniPath(), "min"), "22");
 }
 
-TEST(SingleCopyE2e, ACopyThatCannotReachTheFirstStartsNormally) {
+TEST(SingleCopyE2e, ACopyThatCannotReachTheFirstNeverRunsBesideItAndSaysSo) {
     support::TempFolder dir;
-    // The folder's mutex held by something that answers no one (as a first
-    // copy that hangs would).
-    const platform::KernelHandle held(CreateMutexW(nullptr, FALSE, platform::folderMutexName(dir.path()).c_str()));
+    // The folder's mutex owned by something that answers no one, as a first
+    // copy busy for long, or hung, would own it.
+    const platform::KernelHandle held(CreateMutexW(nullptr, TRUE, platform::folderMutexName(dir.path()).c_str()));
     ASSERT_TRUE(held);
     e2e::App app{dir.path()};
     e2e::storeValue(app.iniPath(), "min", "44");
-    app.start();
-    ASSERT_TRUE(startedUp(app));
-    HWND main = app.mainWindow();
+    const std::string settings = e2e::readFile(app.iniPath());
+    app.start("");
+    const auto started = std::chrono::steady_clock::now();
+    bool windowSeen = false;
+    while (!app.waitForExit(20ms)) {
+        if (!app.topLevelWindows(true).empty()) windowSeen = true;
+        ASSERT_LT(std::chrono::steady_clock::now() - started, 40s);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 14s) << "it waits for an answer first";
+    EXPECT_EQ(app.exitCode(), 1u);
+    EXPECT_NE(app.errors().find("не ответила"), std::string::npos);
+    EXPECT_FALSE(windowSeen);
+    EXPECT_EQ(e2e::readFile(app.iniPath()), settings);
+    ReleaseMutex(held.get());
+}
+
+// Wine's drive Z: is the root of the file system, so every folder has a
+// second path there: a start through it is a start from the same folder.
+std::string secondPathOf(const std::string& folder) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return std::string();
+    char* name = unixName(widen(folder).c_str());
+    if (!name) return std::string();
+    std::string path = std::string("Z:") + name;
+    HeapFree(GetProcessHeap(), 0, name);
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    if (path.back() != '\\') path += '\\';
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? path : std::string();
+}
+
+TEST(SingleCopyE2e, AStartThroughAnotherPathToTheSameFolderIsASecondStart) {
+    support::TempFolder dir;
+    const std::string twinPath = secondPathOf(dir.path());
+    if (twinPath.empty()) GTEST_SKIP() << "no second path to the folder here";
+    e2e::App first{dir.path()};
+    e2e::storeValue(first.iniPath(), "hide", "1");
+    first.start();
+    ASSERT_TRUE(e2e::startedUp(first));
+    HWND main = first.mainWindow();
     ASSERT_NE(main, nullptr);
+
+    e2e::App twin{twinPath};
+    twin.start();
+    ASSERT_TRUE(twin.waitForExit(20s)) << "the start through " << twinPath << " ran a second copy";
+    EXPECT_EQ(twin.exitCode(), 0u);
     EXPECT_TRUE(e2e::waitUntil([&] { return IsWindowVisible(main) != FALSE; }, 5s));
-    closeWithEsc(app);
-    EXPECT_EQ(e2e::iniValue(app.iniPath(), "min"), "44");
+    closeWithEsc(first);
 }
 
 }  // namespace

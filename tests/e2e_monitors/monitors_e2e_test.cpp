@@ -214,9 +214,11 @@ TEST_F(MonitorsEndToEnd, TheTrayMenuChangesAgainUnderNewDevicePathsAndTheItemIsS
     ASSERT_TRUE(waitUntil([&] { return about(readBitmap(bitmap(1)).r, 220); }, 30s)) << "the selected picture, red";
     EXPECT_EQ(e2e::registryWallpaper(), bitmap(1));
 
-    // The item itself, the third entry: choosing it unchecks it, and "Выход" stores that.
+    // The item itself, the fifth entry: choosing it unchecks it, and "Выход" stores that.
     HWND menu = openTrayMenu();
     ASSERT_NE(menu, nullptr);
+    pressKey(menu, VK_DOWN);
+    pressKey(menu, VK_DOWN);
     pressKey(menu, VK_DOWN);
     pressKey(menu, VK_DOWN);
     pressKey(menu, VK_DOWN);

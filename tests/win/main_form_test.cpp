@@ -200,27 +200,38 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     EXPECT_EQ(form.Timer2.interval(), 1000u);
 
     const auto& items = form.PopMenu.items();
-    ASSERT_EQ(items.size(), 5u);
+    ASSERT_EQ(items.size(), 8u);
     EXPECT_EQ(items[0], &form.N_Show);
     EXPECT_EQ(items[1], &form.N_Change);
-    EXPECT_EQ(items[2], &form.N_Monitors);  // shown only with several monitors (monitors_test.cpp)
-    EXPECT_EQ(items[3], &form.N_Sep);
-    EXPECT_EQ(items[4], &form.N_Close);
+    EXPECT_EQ(items[2], &form.N_Previous);  // unavailable until a picture has been put on the desktop
+    EXPECT_EQ(items[3], &form.N_Folder);    // the same
+    EXPECT_EQ(items[4], &form.N_Monitors);  // shown only with several monitors (monitors_test.cpp)
+    EXPECT_EQ(items[5], &form.N_Keys);
+    EXPECT_EQ(items[6], &form.N_Sep);
+    EXPECT_EQ(items[7], &form.N_Close);
     EXPECT_EQ(form.N_Show.caption, "Восстановить");
     EXPECT_TRUE(form.N_Show.isDefault);
     EXPECT_EQ(form.N_Change.caption, "Сменить картинку");
+    EXPECT_EQ(form.N_Previous.caption, "Предыдущая картинка");
+    EXPECT_FALSE(form.N_Previous.enabled);
+    EXPECT_EQ(form.N_Folder.caption, "Открыть папку с картинкой");
+    EXPECT_FALSE(form.N_Folder.enabled);
+    EXPECT_EQ(form.N_Keys.caption, "Горячие клавиши");
+    EXPECT_FALSE(form.N_Keys.checked);
     EXPECT_TRUE(form.N_Sep.separator());
     EXPECT_EQ(form.N_Close.caption, "Выход");
     EXPECT_FALSE(form.N_Monitors.visible);
 
     const platform::Menu built = form.PopMenu.build();
     HMENU menu = built.get();
-    EXPECT_EQ(GetMenuItemCount(menu), 4);
+    EXPECT_EQ(GetMenuItemCount(menu), 7);
     EXPECT_EQ(GetMenuDefaultItem(menu, TRUE, 0), 0u);
+    EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_GRAYED);
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE;
-    GetMenuItemInfoW(menu, 2, TRUE, &info);
+    GetMenuItemInfoW(menu, 5, TRUE, &info);
     EXPECT_TRUE(info.fType & MFT_SEPARATOR);
 
     // The design's four patterns keep their twins; those of the system's formats list a file once.

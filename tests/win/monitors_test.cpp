@@ -374,13 +374,16 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
     using Items = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(builtItems(), (Items{{"Восстановить", false},
                                    {"Сменить картинку", false},
+                                   {"Предыдущая картинка", false},
+                                   {"Открыть папку с картинкой", false},
                                    {"Разные картинки на мониторах", false},
+                                   {"Горячие клавиши", false},
                                    {"", false},
                                    {"Выход", false}}));
 
     // Choosing the item checks it; the save stores it in a section of its own.
     form->N_Monitors.onClick(&form->N_Monitors);
-    EXPECT_TRUE(builtItems()[2].second);
+    EXPECT_TRUE(builtItems()[4].second);
     form->Pan_SaveClick(&form->Pan_Save);
     EXPECT_NE(readFile(iniPath()).find("[Monitors]\r\ndifferent=1\r\n"), std::string::npos) << readFile(iniPath());
     form->N_Monitors.onClick(&form->N_Monitors);
@@ -390,10 +393,10 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
     // One monitor left: the item goes, and comes back with the second.
     services.shell.monitors.pop_back();
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-    EXPECT_EQ(builtItems().size(), 4u);
+    EXPECT_EQ(builtItems().size(), 7u);
     services.shell.monitors.push_back({"B", kRight});
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3840, 1080));
-    EXPECT_EQ(builtItems().size(), 5u);
+    EXPECT_EQ(builtItems().size(), 8u);
 }
 
 TEST_F(Monitors, ASettingsFileWithoutTheSwitchKeepsWithoutIt) {

@@ -17,6 +17,10 @@ namespace settings {
 inline constexpr const char* kSection = "Option";
 // The switch "Разные картинки на мониторах" lives in a section of its own.
 inline constexpr const char* kMonitorsSection = "Monitors";
+// The pictures put on the desktop, written once there are any.
+inline constexpr const char* kHistorySection = "History";
+// The global keys: enabled, next, previous; written once the user turned them on.
+inline constexpr const char* kKeysSection = "Keys";
 
 // A whole number kept as its stored text: a text that is not one fails only
 // when its control takes it, so the message comes at that control's step.

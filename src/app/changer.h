@@ -1,0 +1,102 @@
+// The changer: what is shown and what is put on the desktop, whatever asks
+// for it. It owns the folder and its pictures (in the file list's order), the
+// selection, the choice of the next or a random picture, the history of what
+// was put on the desktop, and the apply (one picture, or one per monitor).
+// The main window's file list shows its folder and selection; the tray menu,
+// the timer, the keys, the command line and a second start all come here
+// through the command table (app/core/commands.h).
+#pragma once
+
+#include "app/core/commands.h"
+#include "pictures/core/picture_history.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui { class FileListBox; }
+
+namespace app {
+
+// The pictures a change chooses from: a folder and the names of its pictures
+// in the order the file list shows them.
+struct PictureList {
+    std::string folder;
+    std::vector<std::string> names;
+};
+
+// Sets up a file list (shown or not) to take the files the program lists as pictures.
+void takePictures(ui::FileListBox& list);
+// The pictures of a folder as the file list would list them, without a window.
+PictureList listPictures(const std::string& folder);
+
+class Changer {
+public:
+    // How a change chooses, as the window's switches say.
+    struct Choice {
+        bool random = false;       // "Случайная картинка"
+        bool eachMonitor = false;  // "Разные картинки на мониторах"
+    };
+    Choice choice;
+
+    // The selection has moved (by a change): the window follows it. What it
+    // raises (a preview that fails) stops the change before the desktop is touched.
+    std::function<void()> onSelectionMoved;
+    // The window whose monitor "apply" serves; null: none (all monitors).
+    HWND window = nullptr;
+
+    // The list as the file list now shows it, and the selection (-1: none).
+    void setList(PictureList list, int selection);
+    void setSelection(int selection) { selection_ = selection; }
+    const PictureList& list() const { return list_; }
+    int selection() const { return selection_; }
+    // The folder and the selected name; empty when nothing is selected.
+    std::string selectedPath() const;
+
+    // --- the commands ---
+    // Carries out one of the commands above (next, previous, random, apply,
+    // set with its file); false for the commands that are not the changer's
+    // (show, exit). "Previous" with nothing to go back to raises.
+    bool run(Command command, const std::string& file);
+
+    // Forward through the history after steps back; then the next picture of
+    // the list (a random one when chosen so; with eachMonitor one per monitor).
+    void next();
+    // Back through the history; false when there is nothing to go back to.
+    bool previous();
+    // A random picture now (one per monitor with eachMonitor), whatever the choice says.
+    void random();
+    // The selected picture on the desktop (with eachMonitor, on the window's monitor).
+    void applySelected();
+    // The picture file at path (a full path) on the desktop; in the folder
+    // listed it becomes the selection. Raises when there is no such file.
+    void set(const std::string& path);
+
+    bool canGoBack() const;
+    // The picture on the desktop put there by the program; with one per
+    // monitor, the one on the monitor that shows the window (the first
+    // monitor's where none does). Empty when there is none.
+    std::string currentPicture(HWND shownOn = nullptr) const;
+
+    const pictures::PictureHistory& history() const { return history_; }
+    void setHistory(pictures::PictureHistory history) { history_ = std::move(history); }
+
+private:
+    // A new picture (or one per monitor) from the list.
+    void change(bool random);
+    // One path per monitor; false where one bitmap has to serve all monitors.
+    bool changeOnEveryMonitor(bool random);
+    // Moves the selection to the picture at path when the list holds it.
+    void follow(const std::string& path);
+    void moveSelection(int selection);
+    // Puts a history entry back on the desktop.
+    void putBack(const pictures::PictureHistory::Entry& entry);
+
+    PictureList list_;
+    int selection_ = -1;
+    pictures::PictureHistory history_;
+};
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// The command table of the main window: every trigger (the panels, the tray
+// menu, the timer, the change at start, a key, a command from another start)
+// ends in perform(), which hands the command to the changer or the window.
+#include "app/main_form.h"
+
+#include "help/help_form.h"
+#include "ui/application.h"
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+void TForm1::perform(Command command, const std::string& file) {
+    // The switches as the window shows them now.
+    changer.choice = {CB_Random.checked(), N_Monitors.checked};
+    changer.window = handle();
+    if (!changer.run(command, file)) {
+        if (command == Command::Exit) {
+            close();
+            return;
+        }
+        // Show: as "Восстановить", shown even when hidden, and in front; the
+        // help window comes back with it where "Скрыть" hid it.
+        ui::Application& app = ui::application();
+        if (app.minimized()) app.restore();
+        if (helpHiddenWithWindow_ && help::Form2) help::Form2->show();
+        helpHiddenWithWindow_ = false;
+        show();
+        bringToFront();
+    }
+    updateTrayItems();
+}
+
+void TForm1::listShown() {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(FLBox.count()));
+    for (int i = 0; i < FLBox.count(); ++i) names.push_back(FLBox.item(i));
+    changer.setList({FLBox.folder(), std::move(names)}, FLBox.itemIndex());
+}
+
+void TForm1::followChanger() {
+    // Selecting by program raises no list event: the preview is refreshed here.
+    FLBox.setItemIndex(changer.selection());
+    FLBoxChange(this);
+}
+
+void TForm1::updateTrayItems() {
+    N_Previous.enabled = changer.canGoBack();
+    N_Folder.enabled = !changer.currentPicture().empty();
+}
+
+}  // namespace app
