@@ -25,7 +25,7 @@ using platform::ComRef;
 // The picture file as the codecs read it: an IStream over the file the
 // services opened (so long paths open as every other file does, and tests
 // can break its reads). A read that fails keeps its exception for the caller.
-class FileStream : public IStream {
+class FileStream final : public IStream {
 public:
     explicit FileStream(const std::string& path) : file_(path) {}
 

@@ -107,9 +107,13 @@ webpmux -get frame 1 "$work/animated.webp" -o "$work/frame1.webp" >/dev/null 2>&
 dwebp -quiet "$work/frame1.webp" -pam -o "$work/ref.pam"
 check "webp animated" "$work/animated.webp" "$work/ref.pam"
 # The preview of a WebP is decoded scaled, by libwebp's own scaler.
+# (dwebp takes no animation: the first frame, which covers the canvas, is
+# its reference.)
 for name in lossy lossless lossy-alpha animated; do
+  reference=$work/$name.webp
+  [ "$name" = animated ] && reference=$work/frame1.webp
   "$dump" "$work/$name.webp" --sample 21 16 >"$work/ours.pam" &&
-    dwebp -quiet "$work/$name.webp" -resize 21 16 -pam -o "$work/ref.pam" &&
+    dwebp -quiet "$reference" -resize 21 16 -pam -o "$work/ref.pam" &&
     "$python" "$here/compare.py" "$work/ours.pam" "$work/ref.pam" || fail "webp $name scaled"
 done
 
