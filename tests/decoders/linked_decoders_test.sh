@@ -146,11 +146,16 @@ open(folder + "/huge.gif", "wb").write(b"GIF89a" + struct.pack("<HHBBB", 65535, 
 good = png(2, 2, b"\0" + bytes(6) + b"\0" + bytes(6))
 bad = bytearray(good); bad[29] ^= 1
 open(folder + "/crc.png", "wb").write(bytes(bad))
+# A text chunk whose CRC does not match: left out, the picture read.
+text = chunk(b"tEXt", b"Comment\0damaged")
+text = text[:-1] + bytes([text[-1] ^ 1])
+open(folder + "/text-crc.png", "wb").write(good[:33] + text + good[33:])
 PY
 expect "png of 1.44 G pixels" "$work/huge.png" 3
 expect "png 300 000 pixels wide" "$work/wide.png" 3
 expect "gif screen of 65535 x 65535" "$work/huge.gif" 3
 expect "png with a wrong CRC" "$work/crc.png" 2
+expect "png with a damaged text chunk" "$work/text-crc.png" 0
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"

@@ -68,6 +68,9 @@ private:
         ctx_ = spng_ctx_new(0);
         if (!ctx_) throw std::bad_alloc();
         spng_set_chunk_limits(ctx_, kChunkLimit, kChunkLimit);
+        // As libpng does: a damaged ancillary chunk (text, profile) is left
+        // out; a damaged critical one fails the picture.
+        spng_set_crc_action(ctx_, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
         spng_set_image_limits(ctx_, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max());
         check(spng_set_png_stream(ctx_, &PngRows::readFrom, this));
         spng_ihdr header{};
