@@ -80,25 +80,27 @@ void refreshPreview(const std::string& path, const PreviewTargets& t) {
     const PreviewBox box = previewBoxOf(t.window);
     const std::string name = platform::fileNamePart(path);
     const std::optional<std::uint64_t> fileSize = sizeInCurrentDirectory(name);
-    // The picture already shown, with nothing changed since: no work.
+    // The picture already shown, with nothing changed since, is not decoded
+    // again; its texts are written anew.
     const Shown wanted{&t.image, path, fileSize, box, services().desktopColour()};
-    if (!t.image.empty() && wanted == shown) return;
-    shown = Shown{};
-    t.image.clear();
-    t.image.setBounds(box.left, box.top, box.width, box.height);
-    t.image.setStretch(false);
-    t.image.setAutoSize(true);
+    if (t.image.empty() || !(wanted == shown)) {
+        shown = Shown{};
+        t.image.clear();
+        t.image.setBounds(box.left, box.top, box.width, box.height);
+        t.image.setStretch(false);
+        t.image.setAutoSize(true);
 
-    PreviewImage picture = loadPreviewPicture(path, box);
-    const int width = picture.width;
-    const int height = picture.height;
-    // The picture keeps its own size (auto-size) unless it has to be scaled down.
-    const Fit fit = fitPreview(width, height, box);
-    if (fit.stretch) t.image.setAutoSize(false);
-    t.image.setPicture(std::move(picture.info), std::move(picture.bits), width, height);
-    t.placeholder.hide();
-    t.image.setBounds(fit.left, fit.top, fit.width, fit.height);
-    t.image.setStretch(fit.stretch);
+        PreviewImage picture = loadPreviewPicture(path, box);
+        // The picture keeps its own size (auto-size) unless it has to be scaled down.
+        const Fit fit = fitPreview(picture.width, picture.height, box);
+        if (fit.stretch) t.image.setAutoSize(false);
+        t.image.setPicture(std::move(picture.info), std::move(picture.bits), picture.width, picture.height);
+        t.placeholder.hide();
+        t.image.setBounds(fit.left, fit.top, fit.width, fit.height);
+        t.image.setStretch(fit.stretch);
+    }
+    const int width = t.image.pictureWidth();
+    const int height = t.image.pictureHeight();
 
     t.window.setText(previewCaption(ui::application().title(), name));
     t.image.setAccessibleName(name);

@@ -339,11 +339,13 @@ TEST_F(SystemFormatFailures, FilesAreReadThroughTheServices) {
     const Bytes tiff = kCases[7].make();
     const std::string path = folder + "\\photo.tif";
     ASSERT_GT(path.size(), 260u);
-    const platform::KernelHandle file(CreateFileW(widen("\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), tiff.data(), static_cast<DWORD>(tiff.size()), &written, nullptr));
+    {
+        const platform::KernelHandle file(CreateFileW(widen("\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.get(), tiff.data(), static_cast<DWORD>(tiff.size()), &written, nullptr));
+    }
     const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
     EXPECT_EQ(preview.width, kW);
     expectPicture(preview.bits.data(), kCases[7]);
