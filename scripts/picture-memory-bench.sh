@@ -10,7 +10,9 @@ build=$here/build/mingw
 cmake --build "$build" -j2 --target picture_memory_bench >/dev/null
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(huge-jpg-preview huge-jpg-apply large-bmp-preview scans-preview scans-apply
-                                progressive-preview photo-apply turned-photo-apply turned-photo-each-piece)
+                                progressive-preview photo-apply turned-photo-apply turned-photo-each-piece
+                                png-zeros-preview png-zeros-apply png-real-preview png-real-apply
+                                png-cut-preview gif-frames-preview gif-frames-apply)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 case " ${cases[*]} " in

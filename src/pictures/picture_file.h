@@ -19,6 +19,7 @@ public:
     // Throws "Stream read error" when the system fails to read.
     std::size_t read(std::uint8_t* buffer, std::size_t count) override;
     void skip(std::uint64_t count) override;
+    void rewind() override { position_ = 0; }
 
 private:
     platform::KernelHandle file_;

@@ -47,7 +47,9 @@ struct PreviewTargets {
 
 // The preview refresh for the picture at path. An empty path or one that names
 // no file changes nothing. A picture that cannot be loaded leaves the box empty
-// and the caption and panels as they were, and raises its message.
+// and the caption and panels as they were, and raises its message. The
+// picture the view already shows, from the same file of the same size, in the
+// same box over the same desktop colour, is not decoded again.
 void refreshPreview(const std::string& path, const PreviewTargets& targets);
 
 }  // namespace pictures

@@ -3,7 +3,7 @@
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
-#include "pictures/wic_picture.h"
+#include "pictures/system_picture.h"
 #include "platform/core/paths.h"
 #include "platform/process.h"
 #include "platform/replacing_file.h"
@@ -89,17 +89,14 @@ void convertInto(platform::ReplacingFile& file, const std::string& source, bool 
     sink.finish();
 }
 
-// The branch of the formats the system decodes: the picture written band by
-// band into the temporary file, with the wait cursor as for a JPEG.
+// The branch of the other formats: the picture written band by band into
+// the temporary file, with the wait cursor as for a JPEG.
 void convertSystemPictureInto(platform::ReplacingFile& file, const std::string& source) {
     ui::BusyWork busy;
-    WicPicture picture(source);
-    if (bgraBitmapFileSize(picture.width(), picture.height()) >
-        services().freeDiskSpace(platform::exeFolder(file.target())))
-        throw std::runtime_error("Stream write error");
     BitmapSink sink(file);
-    bgraToBmp(picture.width(), picture.height(), picture, services().desktopColour(), sink,
-              [&busy] { busy.tick(); });
+    const std::uint64_t freeSpace = services().freeDiskSpace(platform::exeFolder(file.target()));
+    convertSystemPicture(
+        source, sink, [freeSpace](std::uint64_t size) { return size <= freeSpace; }, [&busy] { busy.tick(); });
     sink.finish();
 }
 

@@ -1,6 +1,10 @@
 #include "pictures/wic_picture.h"
 
+#include "pictures/core/decoded_rows.h"
+#include "pictures/core/header_size.h"
 #include "pictures/core/picture_files.h"
+#include "pictures/picture_file.h"
+#include "platform/core/paths.h"
 #include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -8,26 +12,150 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace pictures {
 namespace {
 
 using platform::ComRef;
 
+// The picture file as the codecs read it: an IStream over the file the
+// services opened (so long paths open as every other file does, and tests
+// can break its reads). A read that fails keeps its exception for the caller.
+class FileStream final : public IStream {
+public:
+    explicit FileStream(const std::string& path) : file_(path) {}
+
+    std::exception_ptr failure() const { return failure_; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISequentialStream) || IsEqualIID(iid, IID_IStream)) {
+            *out = static_cast<IStream*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG count, ULONG* read) override {
+        ULONG total = 0;
+        try {
+            if (filePosition_ != position_) {
+                file_.rewind();
+                file_.skip(position_);
+                filePosition_ = position_;
+            }
+            auto* out = static_cast<std::uint8_t*>(buffer);
+            while (total < count) {
+                const std::size_t got = file_.read(out + total, count - total);
+                if (got == 0) break;
+                total += static_cast<ULONG>(got);
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+            filePosition_ = ~std::uint64_t{0};
+            if (read) *read = 0;
+            return STG_E_READFAULT;
+        }
+        position_ += total;
+        filePosition_ = position_;
+        if (read) *read = total;
+        return total == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
+
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
+        std::int64_t base = 0;
+        if (origin == STREAM_SEEK_CUR) base = static_cast<std::int64_t>(position_);
+        else if (origin == STREAM_SEEK_END) base = static_cast<std::int64_t>(file_.size());
+        else if (origin != STREAM_SEEK_SET) return STG_E_INVALIDFUNCTION;
+        const std::int64_t target = base + move.QuadPart;
+        if (target < 0) return STG_E_INVALIDFUNCTION;
+        position_ = static_cast<std::uint64_t>(target);
+        if (newPosition) newPosition->QuadPart = position_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return STG_E_ACCESSDENIED; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD) override {
+        if (!stat) return E_POINTER;
+        *stat = STATSTG{};
+        stat->type = STGTY_STREAM;
+        stat->cbSize.QuadPart = file_.size();
+        stat->grfMode = STGM_READ;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    ~FileStream() = default;
+
+    PictureFile file_;
+    LONG references_ = 1;
+    std::uint64_t position_ = 0;
+    std::uint64_t filePosition_ = 0;
+    std::exception_ptr failure_;
+};
+
+// The header's own size, where this program reads it (TIFF): a size the
+// conversion cannot take is refused before a codec sees the file.
+void checkDeclaredSize(const std::string& path) {
+    PictureFile file(path);
+    std::vector<std::uint8_t> head(64 << 10);
+    head.resize(file.read(head.data(), head.size()));
+    if (const std::optional<HeaderSize> size = systemPictureSize(head.data(), head.size()))
+        bgraBitmapFileSize(size->width, size->height);
+}
+
+// Whether a codec of the system reads the format the file's extension names
+// (HEIF and JPEG XR come with some systems only).
+bool systemHasCodecFor(const std::string& path) {
+    const std::string ext = lowerAscii(platform::fileExtension(path));
+    const GUID* container = nullptr;
+    if (ext == ".heic") container = &GUID_ContainerFormatHeif;
+    else if (ext == ".jxr") container = &GUID_ContainerFormatWmp;
+    else if (ext == ".tif" || ext == ".tiff") container = &GUID_ContainerFormatTiff;
+    if (!container) return true;
+    ComRef<IWICImagingFactory> factory;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(factory.receive()))))
+        return false;
+    ComRef<IWICBitmapDecoder> decoder;
+    return SUCCEEDED(factory.get()->CreateDecoder(*container, nullptr, decoder.receive()));
+}
+
 }  // namespace
 
 WicPicture::WicPicture(const std::string& path) : path_(path) {
+    checkDeclaredSize(path);
     platform::ComOnDemand::need();
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                   reinterpret_cast<void**>(factory_.receive()));
     if (FAILED(hr)) fail(hr);
-    ComRef<IWICStream> stream;
-    if (FAILED(factory_.get()->CreateStream(stream.receive()))) fail(E_FAIL);
-    if (FAILED(stream.get()->InitializeFromFilename(platform::widen(path).c_str(), GENERIC_READ)))
-        throw std::runtime_error("Cannot open file " + path);
+    stream_.reset(new FileStream(path));
     ComRef<IWICBitmapDecoder> decoder;
-    hr = factory_.get()->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+    hr = factory_.get()->CreateDecoderFromStream(stream_.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                  decoder.receive());
     if (FAILED(hr)) fail(hr);
     ComRef<IWICBitmapFrameDecode> frame;
@@ -52,9 +180,17 @@ WicPicture::WicPicture(const std::string& path) : path_(path) {
 WicPicture::~WicPicture() = default;
 
 void WicPicture::fail(long result) const {
+    // A read the services failed: their own message.
+    if (stream_) {
+        if (const std::exception_ptr failure = static_cast<FileStream*>(stream_.get())->failure())
+            std::rethrow_exception(failure);
+    }
     if (result == E_OUTOFMEMORY) throw PictureTooLarge();
-    // No codec takes the file, or the one that does cannot decode it.
-    throw std::runtime_error(unknownExtensionMessage(path_));
+    // No codec took the file: the format's own codec is missing, or the file
+    // is not what its name says.
+    if (result == WINCODEC_ERR_COMPONENTNOTFOUND && !systemHasCodecFor(path_))
+        throw std::runtime_error(missingCodecMessage(path_));
+    throw PictureDamaged("the codec cannot decode it");
 }
 
 void WicPicture::read(std::uint32_t top, std::uint32_t count, std::uint8_t* bgra) {

@@ -12,15 +12,18 @@
 
 struct IWICImagingFactory;
 struct IWICBitmapSource;
+struct IStream;
 
 namespace pictures {
 
 // The first frame of a picture file (the first picture of an animated GIF) as
-// blue, green, red, alpha rows. Opening reads the header only; rows are
-// decoded as they are asked for. Errors carry the user's message:
-// "Cannot open file %s" when the file cannot be read, the unknown-extension
-// message when no codec of the system takes it or it is damaged, and "Out of
-// memory" for a picture too large to decode (checked before decoding).
+// blue, green, red, alpha rows. The file is read through the services; a
+// size its header declares (TIFF) is checked before a codec is made; rows are
+// decoded as they are asked for. Errors: "Cannot open file %s" and the
+// services' read errors as they come, the missing-codec message when no codec
+// of the system takes the file, PictureDamaged when the codec cannot decode
+// it, and PictureTooLarge for a picture too large to decode (checked before
+// decoding).
 class WicPicture : public BgraRows {
 public:
     explicit WicPicture(const std::string& path);
@@ -40,6 +43,7 @@ private:
     [[noreturn]] void fail(long result) const;
 
     std::string path_;
+    platform::ComRef<IStream> stream_;  // the file, read through the services
     platform::ComRef<IWICImagingFactory> factory_;
     platform::ComRef<IWICBitmapSource> pixels_;  // the frame, converted to BGRA
     std::uint32_t width_ = 0;

@@ -85,6 +85,7 @@ public:
         return static_cast<std::size_t>(n);
     }
     void skip(std::uint64_t count) override { position_ += std::min(count, size_ - std::min(position_, size_)); }
+    void rewind() override { position_ = 0; }
 
 private:
     int fd_;

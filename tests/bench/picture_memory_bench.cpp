@@ -17,15 +17,21 @@
 //                                      written at once (one write a row and
 //                                      band), for comparison
 #include "pictures/core/jpeg_convert.h"
+//   png-zeros-preview, png-zeros-apply a PNG of 30000 x 30000 zeros (about 2.6 MB)
+//   png-real-preview, png-real-apply   a PNG of 16000 x 16000 changing pixels
+//   png-cut-preview                    that PNG cut off after 1 MB
+//   gif-frames-preview, gif-frames-apply  a GIF of 5000 frames of 1000 x 1000
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
 #include "platform/replacing_file.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "support/picture_files.h"
+#include "support/system_picture_files.h"
 
 #include <windows.h>
 #include <psapi.h>
+#include <zlib.h>
 #include <winioctl.h>
 
 #include <chrono>
@@ -113,6 +119,85 @@ support::Bytes photoJpeg(int width, int height) {
     return support::encodeJpeg(p);
 }
 
+// Appends a PNG chunk.
+void chunk(std::ofstream& out, const char* type, const std::string& data) {
+    auto be32 = [&](std::uint32_t v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        out.write(b, 4);
+    };
+    be32(static_cast<std::uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out.write(body.data(), static_cast<std::streamsize>(body.size()));
+    be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// An RGB PNG of width x height whose rows row(y, bytes) fills, compressed as
+// it is made; the file is cut after cutAt bytes when that is given.
+void makePng(const std::string& path, std::uint32_t width, std::uint32_t height,
+             void (*row)(std::uint32_t, std::string&), std::size_t cutAt = 0) {
+    std::ofstream out(path, std::ios::binary);
+    out.write("\x89PNG\r\n\x1a\n", 8);
+    std::string header(13, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[i] = char(width >> (24 - 8 * i));
+        header[4 + i] = char(height >> (24 - 8 * i));
+    }
+    header[8] = 8;
+    header[9] = 2;
+    chunk(out, "IHDR", header);
+    z_stream z{};
+    deflateInit(&z, 1);
+    std::string line(1 + std::size_t{width} * 3, '\0'), packed(1 << 20, '\0');
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        if (y < height) {
+            line[0] = 0;
+            std::string pixels(line.size() - 1, '\0');
+            row(y, pixels);
+            line.replace(1, pixels.size(), pixels);
+        }
+        z.next_in = reinterpret_cast<Bytef*>(line.data());
+        z.avail_in = y < height ? static_cast<uInt>(line.size()) : 0;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(packed.data());
+            z.avail_out = static_cast<uInt>(packed.size());
+            deflate(&z, y < height ? Z_NO_FLUSH : Z_FINISH);
+            const std::size_t n = packed.size() - z.avail_out;
+            if (n) chunk(out, "IDAT", packed.substr(0, n));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk(out, "IEND", "");
+    out.close();
+    if (cutAt) {
+        std::ifstream in(path, std::ios::binary);
+        std::string all(cutAt, '\0');
+        in.read(all.data(), static_cast<std::streamsize>(cutAt));
+        in.close();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << all;
+    }
+}
+
+void zeros(std::uint32_t, std::string&) {}
+void changing(std::uint32_t y, std::string& pixels) {
+    for (std::size_t x = 0; x < pixels.size(); ++x) pixels[x] = char((x * 7 + y * 3 + (x * y >> 9)) & 0xFF);
+}
+
+// A GIF of frames copies of one frame of width x height.
+void makeFramesGif(const std::string& path, int width, int height, int frames) {
+    support::Bytes palette;
+    for (int i = 0; i < 256; ++i) palette.insert(palette.end(), {std::uint8_t(i), std::uint8_t(255 - i), 128});
+    support::Bytes indices(std::size_t(width) * height);
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = std::uint8_t(i * 31 >> 4);
+    const support::Bytes one = support::makeGif(width, height, palette, {{0, 0, width, height, indices, -1}});
+    // Header, screen descriptor and global table, then the frame, then ';'.
+    const std::size_t start = 13 + 3 * (std::size_t{2} << (one[10] & 7));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(one.data()), static_cast<std::streamsize>(start));
+    for (int f = 0; f < frames; ++f)
+        out.write(reinterpret_cast<const char*>(one.data() + start), static_cast<std::streamsize>(one.size() - 1 - start));
+    out.put(';');
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +236,15 @@ int main(int argc, char** argv) {
         return 0;
     } else if (which == "photo-apply" || which == "turned-photo-apply" || which == "turned-photo-each-piece") {
         path = folder + (which[0] == 't' ? "photo6.jpg" : "photo.jpg");
+    } else if (which.rfind("png-zeros", 0) == 0) {
+        path = folder + "zeros.png";
+        makePng(path, 30000, 30000, zeros);
+    } else if (which.rfind("png-real", 0) == 0 || which == "png-cut-preview") {
+        path = folder + "real.png";
+        makePng(path, 16000, 16000, changing, which == "png-cut-preview" ? std::size_t{1} << 20 : 0);
+    } else if (which.rfind("gif-frames", 0) == 0) {
+        path = folder + "frames.gif";
+        makeFramesGif(path, 1000, 1000, 5000);
     } else {
         std::fprintf(stderr, "unknown case %s\n", which.c_str());
         return 2;
@@ -171,6 +265,8 @@ int main(int argc, char** argv) {
             EachPieceSink sink(folder + "murvane.bmp");
             pictures::jpegToBmp(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size(), sink);
             sink.finish();
+        } else if (apply && path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") != 0) {
+            pictures::WallpaperBitmap(path, folder + "murvane.bmp").commit();
         } else if (apply) {
             pictures::writeJpegAsBitmap(path, folder + "murvane.bmp", false);
         } else {

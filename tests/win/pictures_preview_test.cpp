@@ -234,3 +234,31 @@ TEST_F(PicturesPreview, NothingChangesWithoutAnExistingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file list asks for the preview on its click and on its change: the
+// second asking for the picture just shown reads nothing; a picture that
+// changed, another file, or a cleared view is decoded again.
+TEST_F(PicturesPreview, ThePictureJustShownIsNotDecodedAgain) {
+    const std::string path = pics.file("photo.jpg");
+    writeFile(path, makeJpeg(640, 480));
+    ASSERT_EQ(refresh(path), "");
+    const std::uint64_t once = services.bytesRead;
+    ASSERT_GT(once, 0u);
+    ASSERT_EQ(refresh(path), "");
+    EXPECT_EQ(services.bytesRead, once);
+
+    writeFile(path, makeJpeg(320, 240));  // another size of file
+    ASSERT_EQ(refresh(path), "");
+    EXPECT_GT(services.bytesRead, once);
+    EXPECT_EQ(status.panelText(4), kDimensionsStart + "320 x 240");
+
+    const std::uint64_t twice = services.bytesRead;
+    image.clear();
+    ASSERT_EQ(refresh(path), "");
+    EXPECT_GT(services.bytesRead, twice);
+    EXPECT_FALSE(image.empty());
+}
+
+}  // namespace

@@ -31,6 +31,12 @@ public:
     std::uint64_t freeSpace = UINT64_MAX;
     std::uint32_t desktopColour() override { return desktop; }
     std::uint64_t freeDiskSpace(const std::string&) override { return freeSpace; }
+    // Reads fail once this many bytes have been read.
+    std::uint64_t readsBreakAfter = UINT64_MAX;
+    bool readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) override {
+        if (offset + size > readsBreakAfter) return false;
+        return PictureServices::readFileAt(file, offset, data, size, got);
+    }
 };
 
 using Rgba = std::array<std::uint8_t, 4>;
@@ -229,8 +235,22 @@ TEST_F(SystemFormatFailures, ADeclaredSizeThatCannotFitIsRefusedBeforeDecoding) 
     const std::string huge = pictures.file("huge.tif");
     const Bytes tiff = support::makeTiff(70000, 70000, {1, 2, 3});
     writeFile(huge, std::string(tiff.begin(), tiff.end()));
-    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(huge); }), "Out of memory");
-    EXPECT_EQ(message([&] { pictures::applyWallpaper(huge); }), "Out of memory");
+    const std::string tooLarge = "The picture huge.tif is too large (70000 x 70000 pixels)";
+    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(huge); }), tooLarge);
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(huge); }), tooLarge);
+    // A PNG and a GIF say a size no bitmap can hold: refused from the header.
+    const std::string png = pictures.file("huge.png");
+    const Bytes hugePng = support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}});
+    std::string pngText(hugePng.begin(), hugePng.end());
+    pngText.replace(16, 8, std::string("\0\0\x9c\x40\0\0\x8c\xa0", 8));  // 40000 x 36000
+    writeFile(png, pngText);
+    const std::string gif = pictures.file("huge.gif");
+    writeFile(gif, std::string("GIF89a\xff\xff\xff\xff\0\0\0;", 14));
+    for (const auto& [path, text] : {std::pair{png, "The picture huge.png is too large (40000 x 36000 pixels)"},
+                                     std::pair{gif, "The picture huge.gif is too large (65535 x 65535 pixels)"}}) {
+        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), text);
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), text);
+    }
     EXPECT_EQ(readFile(bitmap), "old");
 
     // A bitmap the disk cannot take: refused before a byte is written.
@@ -256,26 +276,81 @@ bool systemDecodes(const GUID& container) {
     return found;
 }
 
-TEST_F(SystemFormatFailures, WhatNoCodecTakesIsAnUnknownPicture) {
+// A damaged file or one cut short names the file; a format that no codec
+// of the system reads names the format.
+TEST_F(SystemFormatFailures, ADamagedPictureOrAMissingCodecIsNamed) {
     writeFile(bitmap, "old");
-    const std::string damaged = pictures.file("damaged.png");
-    writeFile(damaged, "\x89PNG\r\n\x1a\n but nothing a decoder could read");
-    for (const std::string& path : {damaged, pictures.file("empty.gif")}) {
-        if (path != damaged) writeFile(path, "");
-        const std::string ext = path.substr(path.rfind('.') + 1);
-        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), "Unknown picture file extension (." + ext + ")");
-        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), "Unknown picture file extension (." + ext + ")");
+    const Bytes good = support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}});
+    const Bytes gif = kCases[5].make();
+    const std::string cases[][2] = {
+        {"damaged.png", "\x89PNG\r\n\x1a\n but nothing a decoder could read"},
+        {"cut.png", std::string(good.begin(), good.end() - 20)},
+        {"cut.gif", std::string(gif.begin(), gif.begin() + 40)},
+        {"empty.gif", ""},
+        {"damaged.tif", "II*\0 nothing more"},
+        {"cut.webp", "RIFF\x1a\0\0\0WEBPVP8L"},
+    };
+    for (const auto& [name, content] : cases) {
+        const std::string path = pictures.file(name);
+        writeFile(path, content);
+        const std::string text = "The picture " + name + " is damaged or cannot be read";
+        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), text);
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), text);
     }
     EXPECT_EQ(readFile(bitmap), "old");
     EXPECT_TRUE(services.wallpapers.empty());
 
-    if (systemDecodes(GUID_ContainerFormatWebp)) GTEST_SKIP() << "this system has a WebP codec";
+    if (!systemDecodes(GUID_ContainerFormatHeif)) {
+        const std::string heic = pictures.file("photo.heic");
+        writeFile(heic, std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
+        const std::string text = "photo.heic cannot be read: this system has no HEIF codec";
+        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(heic); }), text);
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(heic); }), text);
+    }
+}
+
+// WebP needs no codec of the system: libwebp is linked in.
+TEST_F(SystemFormatFailures, AWebPIsReadWithoutTheSystemsCodec) {
     const std::string webp = pictures.file("photo.webp");
     // A lossless WebP of one pixel.
     writeFile(webp, std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\0\0\0\x10\x07\x10\x11\x11\x88\x88\xfe\x07\0", 38));
-    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(webp); }), "Unknown picture file extension (.webp)");
-    EXPECT_EQ(message([&] { pictures::applyWallpaper(webp); }), "Unknown picture file extension (.webp)");
-    EXPECT_EQ(readFile(bitmap), "old");
+    const pictures::PreviewImage preview = pictures::loadPreviewPicture(webp);
+    EXPECT_EQ(preview.width, 1);
+    EXPECT_EQ(preview.height, 1);
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(webp); }), "");
+    EXPECT_EQ(readFile(bitmap).size(), 54u + 4);
+}
+
+// Every format reads its file through the services: a read they fail is
+// reported as theirs, and a path past MAX_PATH opens as any other.
+TEST_F(SystemFormatFailures, FilesAreReadThroughTheServices) {
+    for (int k : {1, 5, 7}) {  // PNG, GIF, TIFF
+        const FormatCase& c = kCases[k];
+        const Bytes bytes = c.make();
+        const std::string path = pictures.file(c.name);
+        writeFile(path, std::string(bytes.begin(), bytes.end()));
+        services.readsBreakAfter = 40;
+        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), "Stream read error") << c.name;
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), "Stream read error") << c.name;
+        services.readsBreakAfter = UINT64_MAX;
+    }
+    std::string folder = pictures.file(std::string(120, 'a'));
+    ASSERT_TRUE(CreateDirectoryW(widen("\\\\?\\" + folder).c_str(), nullptr));
+    folder += "\\" + std::string(120, 'b');
+    ASSERT_TRUE(CreateDirectoryW(widen("\\\\?\\" + folder).c_str(), nullptr));
+    const Bytes tiff = kCases[7].make();
+    const std::string path = folder + "\\photo.tif";
+    ASSERT_GT(path.size(), 260u);
+    {
+        const platform::KernelHandle file(CreateFileW(widen("\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.get(), tiff.data(), static_cast<DWORD>(tiff.size()), &written, nullptr));
+    }
+    const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
+    EXPECT_EQ(preview.width, kW);
+    expectPicture(preview.bits.data(), kCases[7]);
 }
 
 TEST_F(SystemFormatFailures, AFileThatCannotBeOpenedIsNamed) {

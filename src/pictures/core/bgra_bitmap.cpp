@@ -22,16 +22,17 @@ void composeOver(const std::uint8_t* bgra, std::uint8_t* bgr, std::size_t pixels
     }
 }
 
-std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height) {
-    if (width == 0 || height == 0 || std::uint64_t{width} * height > kMaxDecodedPixels) throw PictureTooLarge();
+std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height, std::uint64_t maxPixels) {
+    if (width == 0 || height == 0 || std::uint64_t{width} * height > maxPixels) throw PictureTooLarge();
     const std::uint64_t size = kHeadersSize + detail::dibStride(width, 24) * height;
     if (size > std::numeric_limits<std::uint32_t>::max()) throw PictureTooLarge();
     return size;
 }
 
 ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& rows, std::uint32_t background,
-                        RandomAccessSink& sink, const std::function<void()>& onProgress) {
-    const std::uint64_t fileSize = bgraBitmapFileSize(width, height);
+                        RandomAccessSink& sink, const std::function<void()>& onProgress,
+                        std::uint64_t maxPixels) {
+    const std::uint64_t fileSize = bgraBitmapFileSize(width, height, maxPixels);
     const auto stride = static_cast<std::size_t>(detail::dibStride(width, 24));
     std::uint8_t head[kHeadersSize] = {};
     head[0] = 'B';

@@ -25,22 +25,25 @@ struct BgraRows {
 // nearest; an opaque pixel keeps its colour exactly.
 void composeOver(const std::uint8_t* bgra, std::uint8_t* bgr, std::size_t pixels, std::uint32_t background);
 
-// The size of the 24-bit bitmap file of a width x height picture. Throws
-// PictureTooLarge for a picture that cannot be converted: no pixels, more
-// pixels than a decoder may be asked to hold (kMaxDecodedPixels), or a file
-// too large for the bitmap's 32-bit size field.
-std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height);
-
 // System decoders may hold the whole picture, 4 bytes a pixel, while they
 // decode it: pictures of more pixels than this are refused before decoding.
 constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 28;
+
+// The size of the 24-bit bitmap file of a width x height picture. Throws
+// PictureTooLarge for a picture that cannot be converted: no pixels, more
+// pixels than its decoder may be asked to hold (maxPixels; a decoder that
+// streams its rows holds none), or a file too large for the bitmap's 32-bit
+// size field.
+std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height,
+                                 std::uint64_t maxPixels = kMaxDecodedPixels);
 
 // Writes the 24-bit bitmap file of the picture to sink: the headers first, then
 // the pixel rows read in bands of about 2 MiB, each written as it is read;
 // onProgress, when given, is called after each band. Throws what
 // bgraBitmapFileSize(), the rows, the sink or onProgress throw.
 ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& rows, std::uint32_t background,
-                        RandomAccessSink& sink, const std::function<void()>& onProgress = nullptr);
+                        RandomAccessSink& sink, const std::function<void()>& onProgress = nullptr,
+                        std::uint64_t maxPixels = kMaxDecodedPixels);
 
 // The preview of a width x height picture from its rows already scaled to the
 // DIB's size (dibWidth x dibHeight, top-down BGRA): a bottom-up 24-bit DIB.

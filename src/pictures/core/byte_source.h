@@ -20,6 +20,8 @@ public:
     virtual std::size_t read(std::uint8_t* buffer, std::size_t count) = 0;
     // Passes over the next count bytes (fewer at the end) without reading them.
     virtual void skip(std::uint64_t count) = 0;
+    // Goes back to the first byte (a decoder that reads the file more than once).
+    virtual void rewind() = 0;
 };
 
 // A file already in memory (tests, fuzzing, benchmarks).
@@ -36,6 +38,7 @@ public:
     void skip(std::uint64_t count) override {
         position_ += static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
     }
+    void rewind() override { position_ = 0; }
 
 private:
     const std::uint8_t* data_;

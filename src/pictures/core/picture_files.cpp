@@ -47,3 +47,29 @@ std::string sizePanelText(std::optional<std::uint64_t> bytes, const std::string&
 }
 
 }  // namespace pictures
+
+namespace pictures {
+
+using platform::fileNamePart;
+
+std::string damagedPictureMessage(const std::string& path) {
+    return "The picture " + fileNamePart(path) + " is damaged or cannot be read";
+}
+
+std::string tooLargePictureMessage(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    std::string text = "The picture " + fileNamePart(path) + " is too large";
+    if (width != 0 && height != 0) text += " (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
+    return text;
+}
+
+std::string missingCodecMessage(const std::string& path) {
+    const std::string ext = lowerAscii(fileExtension(path));
+    std::string format = "picture";
+    if (ext == ".heic") format = "HEIF";
+    else if (ext == ".jxr") format = "JPEG XR";
+    else if (ext == ".tif" || ext == ".tiff") format = "TIFF";
+    else if (ext == ".webp") format = "WebP";
+    return fileNamePart(path) + " cannot be read: this system has no " + format + " codec";
+}
+
+}  // namespace pictures

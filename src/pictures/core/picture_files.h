@@ -32,6 +32,16 @@ PictureKind previewKind(const std::string& path);
 // "Unknown picture file extension (.jpe)": the extension as written, without its dot.
 std::string unknownExtensionMessage(const std::string& path);
 
+// The messages of the formats added to JPEG and BMP, each naming the file:
+// "The picture photo.png is damaged or cannot be read",
+// "The picture photo.png is too large (40000 x 36000 pixels)" (the size left
+// out when it is not known), and, for a file of a format no codec of the
+// system reads, "photo.heic cannot be read: this system has no HEIF codec"
+// (JPEG XR, TIFF likewise; "picture codec" for another extension).
+std::string damagedPictureMessage(const std::string& path);
+std::string tooLargePictureMessage(const std::string& path, std::uint32_t width, std::uint32_t height);
+std::string missingCodecMessage(const std::string& path);
+
 // The wallpaper takes a copy of a ".bmp" file (after lower-casing A-Z),
 // converts a file of the kind System through the system's codecs and
 // everything else as JPEG.

@@ -1,0 +1,67 @@
+// Decodes a PNG, GIF or WebP file as the program does and writes what it got
+// as a PAM file (RGB_ALPHA, 8 bits) to standard output: the whole picture, read
+// in the conversion's bands, or with --sample W H the preview's sampling.
+// Used by tests/decoders/linked_decoders_test.sh against the formats' own
+// reference decoders. Exit codes: 0 decoded, 2 damaged, 3 too large, 1 other.
+#include "pictures/core/decoded_rows.h"
+#include "pictures/core/jpeg_errors.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+void writePam(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t>& bgra) {
+    for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+    std::printf("P7\nWIDTH %u\nHEIGHT %u\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", width, height);
+    std::fwrite(bgra.data(), 1, bgra.size(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 5 && std::strcmp(argv[2], "--sample") == 0)) {
+        std::fprintf(stderr, "usage: picture_dump FILE [--sample WIDTH HEIGHT]\n");
+        return 1;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    pictures::MemorySource file(bytes.data(), bytes.size());
+    try {
+        auto picture = pictures::openLinkedPicture(file);
+        if (!picture) {
+            std::fprintf(stderr, "no linked decoder takes %s\n", argv[1]);
+            return 1;
+        }
+        std::vector<std::uint8_t> bgra;
+        if (argc == 5) {
+            const auto w = static_cast<std::uint32_t>(std::atoi(argv[3]));
+            const auto h = static_cast<std::uint32_t>(std::atoi(argv[4]));
+            bgra = picture->sampled(w, h);
+            writePam(w, h, bgra);
+            return 0;
+        }
+        const std::uint32_t width = picture->width(), height = picture->height();
+        bgra.resize(std::size_t{width} * height * 4);
+        // Bands of a few rows, as the conversion asks for them.
+        const std::uint32_t band = 7;
+        for (std::uint32_t top = 0; top < height; top += band)
+            picture->read(top, std::min(band, height - top), bgra.data() + std::size_t{top} * width * 4);
+        writePam(width, height, bgra);
+        return 0;
+    } catch (const pictures::PictureDamaged& e) {
+        std::fprintf(stderr, "damaged: %s\n", e.what());
+        return 2;
+    } catch (const pictures::PictureTooLarge&) {
+        std::fprintf(stderr, "too large\n");
+        return 3;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}
