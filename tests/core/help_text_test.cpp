@@ -67,10 +67,12 @@ TEST(HelpText, ExplainsEveryOptionInOrder) {
 TEST(HelpText, SaysWhatTheProgramDoesNow) {
     std::string text;
     for (const char* line : help::kHelpLines) text += std::string(line) + " ";
-    // Every format the picture list takes, the monitors' menu item and the
-    // box's own caption; no "Web" tab that today's display settings lack.
+    // Every format the picture list takes, the monitors' menu item, the
+    // box's own caption, the keys and the commands; no "Web" tab that
+    // today's display settings lack.
     for (const char* named : {"JPG", "BMP", "PNG", "GIF", "WebP", "TIFF", "JPEG XR", "HEIC",
-                              "\"Разные картинки на мониторах\"", "\"Менять каждые ... минут\""})
+                              "\"Разные картинки на мониторах\"", "\"Менять каждые ... минут\"",
+                              "\"Предыдущая картинка\"", "\"Горячие клавиши\"", "/next", "/set"})
         EXPECT_NE(text.find(named), std::string::npos) << named;
     for (const char* gone : {"\"Веб\"", "веб-страниц", "Менять через"})
         EXPECT_EQ(text.find(gone), std::string::npos) << gone;
