@@ -210,7 +210,7 @@ LRESULT Application::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     switch (msg) {
     case WM_HOTKEY:
-        if (onHotKey_ && mainForm_) runEvent([this, wParam] { onHotKey_(static_cast<int>(wParam)); });
+        if (onHotKey_) runEvent([this, wParam] { onHotKey_(static_cast<int>(wParam)); });
         return 0;
     case WM_COPYDATA:
         return lParam ? commandReceived(*reinterpret_cast<const COPYDATASTRUCT*>(lParam)) : 0;

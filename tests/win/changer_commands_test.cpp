@@ -182,10 +182,10 @@ TEST_F(Changer, KeysAreRegisteredOnlyWhenAskedAndAHeldOneIsNamedOnce) {
     services.held.clear();
     WritePrivateProfileStringW(L"Keys", L"enabled", L"1", widen(iniPath()).c_str());
     WritePrivateProfileStringW(L"Keys", L"next", L"ctrl+shift+n", widen(iniPath()).c_str());
-    WritePrivateProfileStringW(L"Keys", L"previous", L"Ctrl+Бог", widen(iniPath()).c_str());
+    WritePrivateProfileStringW(L"Keys", L"previous", L"Ctrl+Alt+Nope", widen(iniPath()).c_str());
     wintest::recordedErrors().clear();
     restart();
-    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"\"Ctrl+Бог\" - такого сочетания клавиш нет"});
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"\"Ctrl+Alt+Nope\" - такого сочетания клавиш нет"});
     EXPECT_EQ(services.registered, (std::set<std::pair<HWND, int>>{{window, app::TForm1::kNextKeyId}}));
     form.reset();  // the end of the program releases the keys
     app::Form1 = nullptr;
