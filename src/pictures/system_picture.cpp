@@ -2,6 +2,7 @@
 
 #include "pictures/core/bgra_bitmap.h"
 #include "pictures/core/decoded_rows.h"
+#include "pictures/core/linked_decoders.h"
 #include "pictures/core/header_size.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"

@@ -4,6 +4,7 @@
 // Used by tests/decoders/linked_decoders_test.sh against the formats' own
 // reference decoders. Exit codes: 0 decoded, 2 damaged, 3 too large, 1 other.
 #include "pictures/core/decoded_rows.h"
+#include "pictures/core/linked_decoders.h"
 #include "pictures/core/jpeg_errors.h"
 
 #include <cstdio>

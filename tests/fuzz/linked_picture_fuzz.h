@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pictures/core/decoded_rows.h"
+#include "pictures/core/linked_decoders.h"
 #include "pictures/core/jpeg_errors.h"
 
 namespace linked_fuzz {

@@ -105,14 +105,4 @@ void checkPictureSize(std::uint32_t width, std::uint32_t height, std::uint64_t m
 // picture is decoded once for each band.
 constexpr std::size_t kPassBandBytes = std::size_t{16} << 20;
 
-// Which decoder linked into the program takes a file, by its first bytes.
-enum class LinkedFormat { Png, Gif, Webp, None };
-LinkedFormat linkedFormatOf(const std::uint8_t* head, std::size_t size);
-
-// The picture in file decoded by the library made for its format, its header
-// read and its size checked (PictureTooLarge for a size the conversion cannot
-// take) before any pixel is decoded. Nothing for a file none of them takes.
-// The file must outlive the picture.
-std::unique_ptr<DecodedPicture> openLinkedPicture(ByteSource& file);
-
 }  // namespace pictures
