@@ -4,9 +4,12 @@
 // derive from RealServices, override the calls they want to watch or break, and
 // install their object with ScopedServices for the length of a test.
 //
-// Threads. Every service is called from the GUI thread, with one exception:
-// while a JPEG is converted into the wallpaper bitmap, the conversion's writer
-// thread calls writeFileAt for the pixel bands, one call at a time, through
+// Threads. Every service is called from the GUI thread, with two exceptions.
+// The picture tree's reading thread (pictures/tree_reader.h) calls readFolder,
+// so readFolder, in the real services and in every replacement, must not
+// touch windows or state that belongs to the GUI thread. And while a JPEG is
+// converted into the wallpaper bitmap, the conversion's writer thread calls
+// writeFileAt for the pixel bands, one call at a time, through
 // the services the bitmap's ReplacingFile was made with (platform/
 // replacing_file.h), on the handle the GUI thread created; the GUI thread
 // meanwhile decodes, reading the picture with readFileAt. Hence writeFileAt,

@@ -50,13 +50,16 @@ int wmain(int argc, wchar_t** argv) {
     for (int run = 0; run < 3; ++run) {
         const Clock::time_point began = Clock::now();
         reading = pictures::readTreeNow(folder);
-        ours = std::min(ours, seconds(began));
+        const double read = seconds(began);
+        ours = std::min(ours, read);
         const double listed = listingTime(folder);
         if (listed < 0) {
             std::fprintf(stderr, "cmd could not be started\n");
             return 1;
         }
         theirs = std::min(theirs, listed);
+        std::printf("run %d: tree %.3f s, cmd %.3f s\n", run + 1, read, listed);
+        std::fflush(stdout);
     }
     std::size_t pathBytes = 0;
     for (std::size_t i = 0; i < reading.tree.size(); ++i) pathBytes += reading.tree.folderOf(i).size() + 1 + reading.tree.name(i).size();
