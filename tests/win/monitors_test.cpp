@@ -48,6 +48,8 @@ struct FakeShell {
     int made = 0;
     int alive = 0;
     std::vector<std::string> sets;  // "<device path> <file>"
+    std::vector<int> positions;     // every SetPosition
+    bool refusePosition = false;
 };
 
 // One object: its device paths carry the number of the object, as if each
@@ -77,6 +79,10 @@ public:
         if (!find(id) || calls_++ == shell_.failSetAt) return false;
         shell_.sets.push_back(id + " " + file);
         return true;
+    }
+    bool setPosition(int position) override {
+        shell_.positions.push_back(position);
+        return !shell_.refusePosition;
     }
 
 private:
