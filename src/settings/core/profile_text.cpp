@@ -370,9 +370,8 @@ std::vector<std::string> profileSectionLines(const std::string& text, const std:
 
 std::string replaceProfileSection(const std::string& fileText, const std::string& section,
                                   const std::vector<std::string>& newLines, const TextDecoder& toUtf8) {
-    static const char kBreaks[] = {'\r', '\n', '\0'};
-    checkText(section, "section", kBreaks);
-    for (const std::string& line : newLines) checkText(line, "line", kBreaks);
+    checkText(section, "section");
+    for (const std::string& line : newLines) checkText(line, "line");
 
     std::vector<Line> lines = splitLines(fileText);
     const std::string newline = newlineOf(lines);
