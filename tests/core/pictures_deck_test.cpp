@@ -113,6 +113,26 @@ TEST(Deck, SkippedPicturesAreNeverDealt) {
     EXPECT_TRUE(deck.deal({}, 2).empty());
 }
 
+TEST(Deck, EachPlaceTakesAPictureThatFitsItWhileTheRoundHasOne) {
+    // Even entries are landscape, odd ones portrait; two monitors, one of each.
+    const Keys keys = keysOf(0, 10);
+    pictures::Deck deck(1, counter());
+    const auto fits = [](std::size_t entry, std::size_t place) { return entry % 2 == place; };
+    std::set<std::size_t> round;
+    for (int change = 0; change < 5; ++change) {
+        const std::vector<std::size_t> hand = deck.deal(keys, 2, nullptr, fits);
+        ASSERT_EQ(hand.size(), 2u);
+        EXPECT_EQ(hand[0] % 2, 0u);
+        EXPECT_EQ(hand[1] % 2, 1u);
+        round.insert(hand.begin(), hand.end());
+    }
+    EXPECT_EQ(round.size(), keys.size()) << "every picture once a round, fitting or not";
+
+    // Where nothing fits a place, it takes the next picture all the same.
+    const std::vector<std::size_t> hand = deck.deal(keys, 3, nullptr, [](std::size_t, std::size_t) { return false; });
+    EXPECT_EQ(std::set<std::size_t>(hand.begin(), hand.end()).size(), 3u);
+}
+
 std::uint64_t deckOwnerFor(const char* folder) { return pictures::deckOwnerKey(folder, false); }
 
 TEST(Deck, ARestartMidRoundGoesOnWithTheSameRound) {

@@ -384,6 +384,7 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
                                    {"Открыть папку с картинкой", false},
                                    {"Разные картинки на мониторах", false},
                                    {"Горячие клавиши", false},
+                                   {"Больше не показывать эту картинку", false},
                                    {"", false},
                                    {"Выход", false}}));
 

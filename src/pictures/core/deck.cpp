@@ -1,5 +1,6 @@
 #include "pictures/core/deck.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -102,8 +103,29 @@ std::size_t Deck::pick(const std::vector<std::uint64_t>& keys, const std::functi
     return best;
 }
 
+std::size_t Deck::pickFitting(const std::vector<std::uint64_t>& keys, const std::function<bool(std::size_t)>& skip,
+                              const std::unordered_set<std::uint64_t>& hand,
+                              const std::unordered_set<std::uint64_t>& avoid,
+                              const std::function<bool(std::size_t, std::size_t)>& fits, std::size_t place) const {
+    if (!fits) return pick(keys, skip, hand, avoid);
+    // The candidates in the round's order, looked at one by one until one fits.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::uint64_t key = keys[i];
+        if (dealt_.count(key) || hand.count(key) || avoid.count(key) || (skip && skip(i))) continue;
+        order.emplace_back(mix(seed_ ^ key), i);
+    }
+    std::sort(order.begin(), order.end(), [&keys](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : keys[a.second] < keys[b.second];
+    });
+    for (const auto& candidate : order)
+        if (fits(candidate.second, place)) return candidate.second;
+    return order.empty() ? keys.size() : order.front().second;
+}
+
 std::vector<std::size_t> Deck::deal(const std::vector<std::uint64_t>& keys, std::size_t count,
-                                    const std::function<bool(std::size_t)>& skip) {
+                                    const std::function<bool(std::size_t)>& skip,
+                                    const std::function<bool(std::size_t, std::size_t)>& fits) {
     std::vector<std::size_t> dealtNow;
     std::unordered_set<std::uint64_t> hand;
     const std::unordered_set<std::uint64_t> none;
@@ -112,8 +134,9 @@ std::vector<std::size_t> Deck::deal(const std::vector<std::uint64_t>& keys, std:
     std::unordered_set<std::uint64_t> avoid;
     bool newRoundBegun = false;
     while (dealtNow.size() < count) {
-        std::size_t chosen = pick(keys, skip, hand, avoid);
-        if (chosen == keys.size() && !avoid.empty()) chosen = pick(keys, skip, hand, none);
+        const std::size_t place = dealtNow.size();
+        std::size_t chosen = pickFitting(keys, skip, hand, avoid, fits, place);
+        if (chosen == keys.size() && !avoid.empty()) chosen = pickFitting(keys, skip, hand, none, fits, place);
         if (chosen == keys.size() && !newRoundBegun) {
             // The round is over: a new shuffle, which does not begin with what
             // was shown last where there is anything else to show.
@@ -123,8 +146,8 @@ std::vector<std::size_t> Deck::deal(const std::vector<std::uint64_t>& keys, std:
             // so it does not come again at the next change.
             dealt_.insert(hand.begin(), hand.end());
             avoid.insert(lastDeal_.begin(), lastDeal_.end());
-            chosen = pick(keys, skip, hand, avoid);
-            if (chosen == keys.size()) chosen = pick(keys, skip, hand, none);
+            chosen = pickFitting(keys, skip, hand, avoid, fits, place);
+            if (chosen == keys.size()) chosen = pickFitting(keys, skip, hand, none, fits, place);
         }
         if (chosen == keys.size()) break;  // nothing left to deal at all
         dealtNow.push_back(chosen);

@@ -34,9 +34,13 @@ public:
     // keys, in the order dealt. skip, when given, leaves entries out as if
     // they were not there. A round that runs out within a deal goes on in a
     // new round, which starts with none of the pictures of the last deal
-    // and of this one where the collection has others.
+    // and of this one where the collection has others. fits, when given,
+    // says whether entry i suits place k of the deal (a monitor's
+    // orientation): each place takes the first picture of the round's order
+    // that suits it, or the first at all where none does.
     std::vector<std::size_t> deal(const std::vector<std::uint64_t>& keys, std::size_t count = 1,
-                                  const std::function<bool(std::size_t)>& skip = nullptr);
+                                  const std::function<bool(std::size_t)>& skip = nullptr,
+                                  const std::function<bool(std::size_t, std::size_t)>& fits = nullptr);
 
     // The deck as the file beside the program keeps it.
     std::vector<std::uint8_t> save() const;
@@ -51,6 +55,11 @@ public:
 private:
     std::size_t pick(const std::vector<std::uint64_t>& keys, const std::function<bool(std::size_t)>& skip,
                      const std::unordered_set<std::uint64_t>& hand, const std::unordered_set<std::uint64_t>& avoid) const;
+    // As pick, the first in the round's order that fits place.
+    std::size_t pickFitting(const std::vector<std::uint64_t>& keys, const std::function<bool(std::size_t)>& skip,
+                            const std::unordered_set<std::uint64_t>& hand,
+                            const std::unordered_set<std::uint64_t>& avoid,
+                            const std::function<bool(std::size_t, std::size_t)>& fits, std::size_t place) const;
     void newRound();
 
     std::uint64_t owner_;
