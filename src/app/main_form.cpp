@@ -4,6 +4,7 @@
 #include "app/resource.h"
 #include "help/core/about.h"
 #include "help/help_form.h"
+#include "pictures/core/picture_files.h"
 #include "pictures/preview.h"
 #include "platform/startup_marks.h"
 #include "settings/ini_file.h"

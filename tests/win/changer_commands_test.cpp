@@ -154,10 +154,11 @@ TEST_F(Changer, APictureTakenOutIsPassedByUntilBroughtBackAndStillAppliesByHand)
     EXPECT_TRUE(form->N_Restore.visible);
     EXPECT_EQ(form->N_Restore.caption, "Вернуть скрытые картинки (1)");
 
-    // The rotation passes it by, in order and at random; across a restart too.
+    // The rotation passes it by, in order and at random; across a restart too
+    // (which starts from the stored selection, a.bmp).
     restart();
     EXPECT_TRUE(form->N_Restore.visible);
-    for (const char* shown : {"d.bmp", "a.bmp", "c.bmp", "d.bmp"}) {
+    for (const char* shown : {"c.bmp", "d.bmp", "a.bmp", "c.bmp"}) {
         form->N_Change.click();
         EXPECT_EQ(applied(), shown);
     }
