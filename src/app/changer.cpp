@@ -1,6 +1,7 @@
 #include "app/changer.h"
 
 #include "pictures/core/monitor_pictures.h"
+#include "pictures/deck_file.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/core/rotation.h"
 #include "pictures/monitor_wallpaper.h"
@@ -31,6 +32,21 @@ std::string folderOf(const std::string& path) {
 
 std::uint32_t seedNow() { return platform::services().millisecondsSinceMidnightUtc(); }
 
+// A new round's shuffle: the clock, the process and a high-resolution count,
+// so two rounds begun within the same millisecond differ all the same.
+std::uint64_t newDeckSeed() {
+    LARGE_INTEGER count{};
+    QueryPerformanceCounter(&count);
+    return (static_cast<std::uint64_t>(seedNow()) << 32) ^ static_cast<std::uint64_t>(count.QuadPart) ^
+           (static_cast<std::uint64_t>(GetCurrentProcessId()) << 48);
+}
+
+// Whether an entry of the changer's list is taken out of the rotation.
+bool excluded(const Changer& changer, std::size_t entry) {
+    return !changer.exclusions.empty() &&
+           changer.exclusions.contains(platform::joinPath(changer.list().folder, changer.list().names[entry]));
+}
+
 }  // namespace
 
 void takePictures(ui::FileListBox& list) {
@@ -48,6 +64,27 @@ PictureList listPictures(const std::string& folder) {
 void Changer::setList(PictureList list, int selection) {
     list_ = std::move(list);
     selection_ = selection;
+    keys_.clear();
+}
+
+std::vector<std::size_t> Changer::deal(std::size_t count, const std::function<bool(std::size_t, std::size_t)>& fits) {
+    const std::uint64_t owner = pictures::deckOwnerKey(list_.folder, false);
+    if (!deck_ || deck_->owner() != owner) {
+        // Another folder, or the first deal: the kept deck where it is this folder's.
+        deck_ = std::make_unique<pictures::Deck>(owner, newDeckSeed);
+        pictures::loadDeck(*deck_);
+    }
+    if (keys_.size() != list_.names.size()) {
+        keys_.clear();
+        keys_.reserve(list_.names.size());
+        for (const std::string& name : list_.names) keys_.push_back(pictures::deckKey(platform::joinPath(list_.folder, name)));
+    }
+    std::function<bool(std::size_t)> skip;
+    if (!exclusions.empty()) skip = [this](std::size_t entry) { return excluded(*this, entry); };
+    std::vector<std::size_t> dealt = deck_->deal(keys_, count, skip, fits);
+    // A deck that cannot be kept only means a new shuffle at the next start.
+    pictures::saveDeck(*deck_);
+    return dealt;
 }
 
 std::string Changer::selectedPath() const {
@@ -88,6 +125,9 @@ bool Changer::run(Command command, const std::string& file) {
     case Command::Set:
         set(file);
         return true;
+    case Command::Never:
+        if (!never()) throw std::runtime_error("Программа ещё не помещала картинку на Рабочий стол");
+        return true;
     case Command::Show:
     case Command::Exit:
         break;
@@ -113,6 +153,15 @@ bool Changer::previous() {
 
 void Changer::random() { change(true); }
 
+bool Changer::never() {
+    const std::string shown = currentPicture(window);
+    if (shown.empty()) return false;
+    exclusions.add(shown);
+    if (onExclusionsChanged) onExclusionsChanged();
+    change(choice.random);
+    return true;
+}
+
 bool Changer::canGoBack() const { return history_.canGoBack(fileThere); }
 
 std::string Changer::currentPicture(HWND shownOn) const {
@@ -135,7 +184,19 @@ void Changer::change(bool random) {
     if (choice.eachMonitor && changeOnEveryMonitor(random)) return;
     // A preview that fails stops the change before the wallpaper is touched;
     // the selection stays on the new entry either way.
-    moveSelection(random ? pictures::randomIndex(seedNow(), count) : pictures::nextIndex(selection_, count));
+    int entry = -1;
+    if (random) {
+        const std::vector<std::size_t> dealt = deal(1);
+        if (dealt.empty()) return;  // every picture taken out of the rotation
+        entry = static_cast<int>(dealt.front());
+    } else {
+        entry = pictures::nextIndex(selection_, count);
+        for (int tried = 1; excluded(*this, static_cast<std::size_t>(entry)); ++tried) {
+            if (tried == count) return;
+            entry = pictures::nextIndex(entry, count);
+        }
+    }
+    moveSelection(entry);
     const std::string path = selectedPath();
     pictures::applyWallpaper(path);
     if (fileThere(path)) history_.record({path});
@@ -147,9 +208,42 @@ bool Changer::changeOnEveryMonitor(bool random) {
     const auto entryPath = [this](int entry) {
         return platform::joinPath(list_.folder, list_.names[static_cast<std::size_t>(entry)]);
     };
-    const pictures::MonitorChoice chosen = pictures::choosePictures(
-        static_cast<int>(list_.names.size()), selection_, random, random ? seedNow() : 0, wallpapers->orientations(),
-        [&](int entry) { return pictures::orientationOfFile(entryPath(entry)); });
+    const std::vector<pictures::Orientation> orientations = wallpapers->orientations();
+    pictures::MonitorChoice chosen;
+    if (random) {
+        // Distinct pictures from the deck, each of its monitor's orientation
+        // where the list has one (a picture of unknown side suits any).
+        std::vector<pictures::Orientation> known(list_.names.size(), pictures::Orientation::Unknown);
+        std::vector<bool> read(list_.names.size(), false);
+        const auto fits = [&](std::size_t entry, std::size_t monitor) {
+            if (!read[entry]) {
+                known[entry] = pictures::orientationOfFile(entryPath(static_cast<int>(entry)));
+                read[entry] = true;
+            }
+            return known[entry] == pictures::Orientation::Unknown || known[entry] == orientations[monitor];
+        };
+        for (std::size_t entry : deal(orientations.size(), fits)) chosen.entries.push_back(static_cast<int>(entry));
+        if (chosen.entries.empty()) return true;  // every picture taken out of the rotation
+        // A list shorter than the monitors serves them again in turn.
+        for (std::size_t k = 0; chosen.entries.size() < orientations.size(); ++k)
+            chosen.entries.push_back(chosen.entries[k]);
+        chosen.selection = chosen.entries.back();
+    } else {
+        // The entries in the rotation, and where the selection stands among them.
+        std::vector<int> entries;
+        int current = -1;
+        for (std::size_t i = 0; i < list_.names.size(); ++i) {
+            if (excluded(*this, i)) continue;
+            if (static_cast<int>(i) <= selection_) current = static_cast<int>(entries.size());
+            entries.push_back(static_cast<int>(i));
+        }
+        if (entries.empty()) return true;  // every picture taken out of the rotation
+        chosen = pictures::choosePictures(static_cast<int>(entries.size()), current, false, 0, orientations, [&](int k) {
+            return pictures::orientationOfFile(entryPath(entries[static_cast<std::size_t>(k)]));
+        });
+        for (int& k : chosen.entries) k = entries[static_cast<std::size_t>(k)];
+        if (chosen.selection >= 0) chosen.selection = entries[static_cast<std::size_t>(chosen.selection)];
+    }
     // As with one picture: the window shows where the list now stands first.
     moveSelection(chosen.selection);
     std::vector<std::string> sources;

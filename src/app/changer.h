@@ -8,11 +8,16 @@
 #pragma once
 
 #include "app/core/commands.h"
+#include "pictures/core/deck.h"
+#include "pictures/core/exclusions.h"
 #include "pictures/core/picture_history.h"
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,17 @@ public:
     // listed it becomes the selection. Raises when there is no such file.
     void set(const std::string& path);
 
+    // "Больше не показывать эту картинку": takes the picture on the desktop
+    // (as currentPicture(window)) out of the rotation for good, tells
+    // onExclusionsChanged, and changes to the next picture at once. False
+    // when the program has put no picture on the desktop.
+    bool never();
+    // The pictures taken out of the rotation: next and random pass them by;
+    // picked by hand, they are shown and applied as any other.
+    pictures::Exclusions exclusions;
+    // The exclusions have changed: the settings file keeps them.
+    std::function<void()> onExclusionsChanged;
+
     bool canGoBack() const;
     // The picture on the desktop put there by the program; with one per
     // monitor, the one on the monitor that shows the window (the first
@@ -93,8 +109,14 @@ private:
     void moveSelection(int selection);
     // Puts a history entry back on the desktop.
     void putBack(const pictures::PictureHistory::Entry& entry);
+    // count distinct entries of the list from the shuffled deck kept beside
+    // the program (fewer when the list holds fewer); fits as Deck::deal's.
+    std::vector<std::size_t> deal(std::size_t count,
+                                  const std::function<bool(std::size_t, std::size_t)>& fits = nullptr);
 
     PictureList list_;
+    std::unique_ptr<pictures::Deck> deck_;
+    std::vector<std::uint64_t> keys_;  // the deck's key of each entry of list_; empty until a deal
     int selection_ = -1;
     pictures::PictureHistory history_;
 };

@@ -1,6 +1,7 @@
 #include "app/cold_command.h"
 
 #include "app/changer.h"
+#include "pictures/core/exclusions.h"
 #include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -41,6 +42,10 @@ void runWithoutWindow(Command command, const std::string& file) {
     changer.setList(std::move(list), selection);
     changer.setHistory(pictures::PictureHistory::fromText(
         [&contents](const std::string& key) { return contents.value(settings::kHistorySection, key, ""); }));
+    changer.exclusions = pictures::Exclusions(contents.lines(pictures::kExcludedSection));
+    changer.onExclusionsChanged = [&] {
+        ini.writeSections({}, {{pictures::kExcludedSection, changer.exclusions.paths()}});
+    };
 
     // Nothing to show or close without a window.
     if (!changer.run(command, file)) return;

@@ -48,6 +48,9 @@ void TForm1::followChanger() {
 void TForm1::updateTrayItems() {
     N_Previous.enabled = changer.canGoBack();
     N_Folder.enabled = !changer.currentPicture().empty();
+    N_Never.enabled = N_Folder.enabled;
+    N_Restore.visible = !changer.exclusions.empty();
+    N_Restore.caption = changer.exclusions.restoreCaption();
 }
 
 }  // namespace app

@@ -164,6 +164,9 @@ void TForm1::createControls() {
     N_Folder.enabled = false;
     N_Monitors.caption = "Разные картинки на мониторах";
     N_Keys.caption = "Горячие клавиши";
+    N_Never.caption = "Больше не показывать эту картинку";
+    N_Never.enabled = false;
+    N_Restore.visible = false;
     N_Sep.caption = "-";
     N_Close.caption = "Выход";
     PopMenu.add(N_Show);
@@ -172,6 +175,8 @@ void TForm1::createControls() {
     PopMenu.add(N_Folder);
     PopMenu.add(N_Monitors);
     PopMenu.add(N_Keys);
+    PopMenu.add(N_Never);
+    PopMenu.add(N_Restore);
     PopMenu.add(N_Sep);
     PopMenu.add(N_Close);
     RxTray.popupMenu = &PopMenu;
@@ -239,6 +244,9 @@ void TForm1::bindEvents() {
     N_Folder.onClick = [this](ui::Component* sender) { N_FolderClick(sender); };
     N_Monitors.onClick = [this](ui::Component* sender) { N_MonitorsClick(sender); };
     N_Keys.onClick = [this](ui::Component* sender) { N_KeysClick(sender); };
+    N_Never.onClick = [this](ui::Component* sender) { N_NeverClick(sender); };
+    changer.onExclusionsChanged = [this] { saveExclusions(); };
+    N_Restore.onClick = [this](ui::Component* sender) { N_RestoreClick(sender); };
     PopMenu.onPopup = [this](ui::Component*) { updateTrayItems(); };
     // The global keys are registered for the application window, which hands them on here.
     ui::application().setHotKeyHandler([this](int id) { FormHotKey(this, id); });

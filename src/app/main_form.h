@@ -10,7 +10,7 @@
 //   app/settings_save.cpp      Pan_SaveClick
 //   app/pictures_preview.cpp   FLBoxChange
 //   app/pictures_wallpaper.cpp Pan_ChangClick
-//   app/pictures_rotation.cpp  N_ChangeClick, N_PreviousClick, Timer2Timer
+//   app/pictures_rotation.cpp  N_ChangeClick, N_PreviousClick, Timer2Timer, N_NeverClick, N_RestoreClick
 //   app/command_runner.cpp     perform (the command table: every trigger ends there)
 //   app/pictures_monitors.cpp  N_MonitorsClick, FormDisplayChange
 //   app/pictures_folder.cpp    N_FolderClick
@@ -106,6 +106,11 @@ public:
     // "Горячие клавиши": checked, the global keys for the next and the
     // previous picture are registered.
     ui::MenuItem N_Keys;
+    // "Больше не показывать эту картинку": the picture on the desktop out of
+    // the rotation for good; unavailable until the program has put one there.
+    ui::MenuItem N_Never;
+    // "Вернуть скрытые картинки (N)": shown while some are taken out; clears them.
+    ui::MenuItem N_Restore;
     ui::MenuItem N_Sep;
     ui::MenuItem N_Close;
 
@@ -134,6 +139,8 @@ public:
     void N_MonitorsClick(ui::Component* sender);
     void N_FolderClick(ui::Component* sender);
     void N_KeysClick(ui::Component* sender);
+    void N_NeverClick(ui::Component* sender);
+    void N_RestoreClick(ui::Component* sender);
     // A global key of the program was pressed: its id is one of kNextKeyId, kPreviousKeyId.
     void FormHotKey(ui::Component* sender, int id);
     static constexpr int kNextKeyId = 1;
@@ -181,6 +188,8 @@ private:
     void followChanger();
     // The tray items that depend on what can be done now.
     void updateTrayItems();
+    // [Excluded] as the changer's exclusions now are (app/pictures_rotation.cpp).
+    void saveExclusions();
     // Registers the global keys while N_Keys is checked, releases them
     // otherwise; a key that cannot be had raises one message naming it
     // (app/hot_keys.cpp).

@@ -4,6 +4,8 @@
 // re-timed by the start-up routine alone.
 #include "app/main_form.h"
 
+#include "pictures/core/exclusions.h"
+#include "settings/ini_file.h"
 #include "ui/event.h"
 
 #include <optional>
@@ -16,6 +18,21 @@ void TForm1::N_ChangeClick(ui::Component*) { perform(Command::Next); }
 
 // "Предыдущая картинка".
 void TForm1::N_PreviousClick(ui::Component*) { perform(Command::Previous); }
+
+// "Больше не показывать эту картинку".
+void TForm1::N_NeverClick(ui::Component*) { perform(Command::Never); }
+
+// "Вернуть скрытые картинки (N)".
+void TForm1::N_RestoreClick(ui::Component*) {
+    changer.exclusions.clear();
+    saveExclusions();
+    updateTrayItems();
+}
+
+void TForm1::saveExclusions() {
+    // The section goes with its last line; a file that never had one is not rewritten.
+    IniFile->writeSections({}, {{pictures::kExcludedSection, changer.exclusions.paths()}});
+}
 
 void TForm1::Timer2Timer(ui::Component*) {
     std::optional<std::string> failure = ui::catchEvent([this] { N_ChangeClick(this); });

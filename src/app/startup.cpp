@@ -1,9 +1,11 @@
 // Start-up, apply and close of the main window.
 #include "app/main_form.h"
+
 #include "app/core/hot_keys.h"
 #include "app/settings_controls.h"
 
 #include "help/core/about.h"
+#include "pictures/core/exclusions.h"
 #include "platform/process.h"
 #include "platform/replacing_file.h"
 #include "platform/services.h"
@@ -80,6 +82,7 @@ void TForm1::FormCreate(ui::Component*) {
     // What was put on the desktop before, kept across restarts.
     changer.setHistory(pictures::PictureHistory::fromText(
         [&contents](const std::string& key) { return contents.value(settings::kHistorySection, key, ""); }));
+    changer.exclusions = pictures::Exclusions(contents.lines(pictures::kExcludedSection));
     updateTrayItems();
     // The global keys, as the user last left them (off unless asked for).
     N_Keys.checked = settings::integerOr(contents.value(settings::kKeysSection, "enabled", "0"), 0) != 0;

@@ -61,6 +61,10 @@ public:
         return SUCCEEDED(object_->SetWallpaper(widen(id).c_str(), widen(file).c_str()));
     }
 
+    bool setPosition(int position) override {
+        return SUCCEEDED(object_->SetPosition(static_cast<DESKTOP_WALLPAPER_POSITION>(position)));
+    }
+
 private:
     std::unique_ptr<IDesktopWallpaper, ReleaseInterface> object_;
 };

@@ -109,6 +109,11 @@ int RealServices::displayBitsPerPixel() {
 
 std::uint32_t RealServices::desktopColour() { return GetSysColor(COLOR_DESKTOP); }
 
+int RealServices::userNotificationState() {
+    QUERY_USER_NOTIFICATION_STATE state{};
+    return SUCCEEDED(SHQueryUserNotificationState(&state)) ? static_cast<int>(state) : 0;
+}
+
 RegResult RealServices::regWriteString(RegRoot root, const std::string& key, const std::string& name,
                                        const std::string& value, bool create, bool flush) {
     RegKey hkey;
@@ -175,6 +180,39 @@ std::vector<FoundFile> RealServices::findFiles(const std::string& pattern) {
         found.push_back(std::move(f));
     } while (FindNextFileW(search.get(), &data));
     return found;
+}
+
+bool RealServices::readFolder(const std::string& folder, FolderId& id, std::vector<FolderItem>& items) {
+    const std::wstring path = filePath(joinPath(folder, "*"));
+    WIN32_FIND_DATAW data;
+    const FindHandle search(FindFirstFileExW(path.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr,
+                                             FIND_FIRST_EX_LARGE_FETCH));
+    if (search) {
+        do {
+            const wchar_t* name = data.cFileName;
+            if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
+            FolderItem item;
+            item.name = narrow(name);
+            if (data.cAlternateFileName[0]) item.shortName = narrow(data.cAlternateFileName);
+            item.attributes = data.dwFileAttributes;
+            items.push_back(std::move(item));
+        } while (FindNextFileW(search.get(), &data));
+        if (GetLastError() != ERROR_NO_MORE_FILES) return false;
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {  // an empty drive's root has not even "."
+        return false;
+    }
+    // The folder itself, opened through any link on the way, tells who it is.
+    const KernelHandle opened(CreateFileW(filePath(folder).c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    id = FolderId{};
+    if (opened && GetFileInformationByHandle(opened.get(), &info)) {
+        id.volume = info.dwVolumeSerialNumber;
+        id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        id.known = true;
+    }
+    return true;
 }
 
 std::string RealServices::currentDirectory() {

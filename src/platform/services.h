@@ -4,9 +4,12 @@
 // derive from RealServices, override the calls they want to watch or break, and
 // install their object with ScopedServices for the length of a test.
 //
-// Threads. Every service is called from the GUI thread, with one exception:
-// while a JPEG is converted into the wallpaper bitmap, the conversion's writer
-// thread calls writeFileAt for the pixel bands, one call at a time, through
+// Threads. Every service is called from the GUI thread, with two exceptions.
+// The picture tree's reading thread (pictures/tree_reader.h) calls readFolder,
+// so readFolder, in the real services and in every replacement, must not
+// touch windows or state that belongs to the GUI thread. And while a JPEG is
+// converted into the wallpaper bitmap, the conversion's writer thread calls
+// writeFileAt for the pixel bands, one call at a time, through
 // the services the bitmap's ReplacingFile was made with (platform/
 // replacing_file.h), on the handle the GUI thread created; the GUI thread
 // meanwhile decodes, reading the picture with readFileAt. Hence writeFileAt,
@@ -32,6 +35,20 @@ struct FoundFile {
     std::string name;          // long name as stored, UTF-8
     std::uint64_t size = 0;
     DWORD attributes = 0;
+};
+
+// One entry of a folder read whole.
+struct FolderItem {
+    std::string name;       // long name, UTF-8
+    std::string shortName;  // the 8.3 name where the volume keeps one, else empty
+    DWORD attributes = 0;
+};
+
+// Who a folder is, whatever path led to it.
+struct FolderId {
+    std::uint32_t volume = 0;  // the volume's serial number
+    std::uint64_t index = 0;   // the folder's file index on it
+    bool known = false;        // false where the system gave none
 };
 
 enum class RegRoot { CurrentUser, LocalMachine };
@@ -64,6 +81,8 @@ public:
     virtual MonitorState monitorRect(const std::string& id, RECT& rect) = 0;
     // SetWallpaper with a bitmap file; false when the call fails.
     virtual bool setWallpaper(const std::string& id, const std::string& file) = 0;
+    // SetPosition with a DWPOS_* value, for every monitor; false when the call fails.
+    virtual bool setPosition(int position) = 0;
 };
 
 class Services {
@@ -105,6 +124,9 @@ public:
     virtual bool windowMonitorRect(HWND window, RECT& rect) = 0;
     // GetSysColor(COLOR_DESKTOP): the colour around and behind the wallpaper (0x00BBGGRR).
     virtual std::uint32_t desktopColour() = 0;
+    // SHQueryUserNotificationState: whether a full-screen program or a
+    // presentation has the screen (QUNS_*); 0 when the call fails.
+    virtual int userNotificationState() = 0;
 
     // --- registry (REG_SZ values) ---
     // Each key is opened for the one right the call needs: KEY_SET_VALUE to write
@@ -137,6 +159,12 @@ public:
     // INVALID_FILE_ATTRIBUTES when the path names nothing.
     virtual DWORD fileAttributes(const std::string& path) = 0;
     virtual bool setFileAttributes(const std::string& path, DWORD attributes) = 0;
+
+    // --- folders read whole (also from the picture tree's reading thread) ---
+    // Every entry of the folder but "." and "..", with their 8.3 names, and
+    // who the folder is (followed through links). False when the folder
+    // cannot be searched.
+    virtual bool readFolder(const std::string& folder, FolderId& id, std::vector<FolderItem>& items) = 0;
 
     // --- whole files, and files written through a temporary one ---
     // Reads all of a file, also while another program holds it open for
@@ -223,6 +251,7 @@ public:
     std::unique_ptr<DesktopWallpaper> desktopWallpaper() override;  // platform/desktop_wallpaper.cpp
     bool windowMonitorRect(HWND window, RECT& rect) override;
     std::uint32_t desktopColour() override;
+    int userNotificationState() override;
     RegResult regWriteString(RegRoot root, const std::string& key, const std::string& name,
                              const std::string& value, bool create, bool flush) override;
     RegResult regDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
@@ -236,6 +265,7 @@ public:
     DWORD setCurrentDirectory(const std::string& path) override;
     DWORD fileAttributes(const std::string& path) override;
     bool setFileAttributes(const std::string& path, DWORD attributes) override;
+    bool readFolder(const std::string& folder, FolderId& id, std::vector<FolderItem>& items) override;
     bool readFile(const std::string& path, std::vector<std::uint8_t>& data) override;
     bool readFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& data) override;
     KernelHandle createFile(const std::string& path) override;

@@ -72,12 +72,17 @@ bool IniFile::Contents::holds(const std::string& section, const std::string& key
     return findProfileValue(text_, section, key).has_value();
 }
 
+std::vector<std::string> IniFile::Contents::lines(const std::string& section) const {
+    return profileSectionLines(text_, section);
+}
+
 std::string IniFile::Contents::value(const std::string& section, const std::string& key,
                                      const std::string& def) const {
     return profileResult(findProfileValue(text_, section, key).value_or(def));
 }
 
-void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
+void IniFile::writeSections(const std::vector<SectionEntries>& sections,
+                            const std::vector<SectionLines>& wholeSections) const {
     platform::Services& sys = platform::services();
     const std::runtime_error unable("Unable to write to " + path_);
 
@@ -95,24 +100,37 @@ void IniFile::writeSections(const std::vector<SectionEntries>& sections) const {
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                                      [](const auto& e) { return !storableInProfile(e.first) || !storableInProfile(e.second); }),
                       entries.end());
+    std::vector<SectionLines> storableWhole = wholeSections;
+    for (auto& [section, lines] : storableWhole)
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return !storableInProfile(l); }),
+                    lines.end());
     std::vector<SectionEntries> stored = storable;
+    std::vector<SectionLines> storedWhole = storableWhole;
     bool fitAnsi = true;
     if (profile.encoding == ProfileEncoding::Ansi) {
         for (auto& [section, entries] : stored) {
             fitAnsi = fitAnsi && sys.toAnsi(section, section);
             for (auto& [key, value] : entries) fitAnsi = fitAnsi && sys.toAnsi(key, key) && sys.toAnsi(value, value);
         }
+        for (auto& [section, lines] : storedWhole) {
+            fitAnsi = fitAnsi && sys.toAnsi(section, section);
+            for (std::string& line : lines) fitAnsi = fitAnsi && sys.toAnsi(line, line);
+        }
     }
     const ProfileEncoding encoding = encodingForSave(profile.encoding, fitAnsi);
     if (profile.encoding == ProfileEncoding::Ansi && encoding != ProfileEncoding::Ansi) {
         profile.text = sys.fromAnsi(profile.text);
         stored = storable;
+        storedWhole = storableWhole;
     }
     profile.encoding = encoding;
     const TextDecoder ansiLine = [&sys](const std::string& line) { return sys.fromAnsi(line); };
     for (const auto& [section, entries] : stored)
         profile.text = updateProfileText(profile.text, section, entries,
                                          encoding == ProfileEncoding::Ansi ? ansiLine : TextDecoder());
+    for (const auto& [section, lines] : storedWhole)
+        profile.text = replaceProfileSection(profile.text, section, lines,
+                                             encoding == ProfileEncoding::Ansi ? ansiLine : TextDecoder());
 
     // The settings file may be a link: a symbolic link's target is replaced
     // (the link stays), and a file with hard links is written in place, once

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "settings/core/options.h"
 #include "settings/core/profile_text.h"
@@ -10,6 +11,12 @@
 namespace settings {
 
 inline constexpr const char* kFileName = "Murvane.ini";
+
+// A section kept whole as a list of lines (one path a line, say), not as keys.
+struct SectionLines {
+    std::string section;
+    std::vector<std::string> lines;  // none: the section goes
+};
 
 class IniFile {
 public:
@@ -27,6 +34,8 @@ public:
         std::string value(const std::string& section, const std::string& key, const std::string& def) const;
         // Whether the file holds the key with a value.
         bool holds(const std::string& section, const std::string& key) const;
+        // The lines of a section kept whole (profileSectionLines); none when it is missing.
+        std::vector<std::string> lines(const std::string& section) const;
         // False when the file exists but could not be read: every value is then its default.
         bool readable() const { return readable_; }
 
@@ -50,7 +59,10 @@ public:
     // with hard links, or that another program holds open (an editor), is
     // written in place, after the same bytes have been written whole to the
     // temporary file.
-    void writeSections(const std::vector<SectionEntries>& sections) const;
+    // The sections of wholeSections then get their lines, in the same
+    // replacement (a line that cannot be one is left out).
+    void writeSections(const std::vector<SectionEntries>& sections,
+                       const std::vector<SectionLines>& wholeSections = {}) const;
 
 private:
     std::string path_;

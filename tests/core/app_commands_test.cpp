@@ -24,6 +24,7 @@ TEST(CommandLine, ReadsEveryCommandInEverySpelling) {
         {{"/random"}, Command::Random, ""},
         {{"/show"}, Command::Show, ""},
         {{"-exit"}, Command::Exit, ""},
+        {{"--Never"}, Command::Never, ""},
         {{"/SET", "C:\\Мои картинки\\a b.jpg"}, Command::Set, "C:\\Мои картинки\\a b.jpg"},
     };
     for (const Case& c : cases) {
@@ -50,7 +51,7 @@ TEST(CommandLine, TellsWhatIsWrongWithABadOne) {
         EXPECT_NE(line.error, "");
     }
     const std::string help = app::commandLineHelp("Неизвестная команда: /nxt");
-    for (const char* name : {"/next", "/previous", "/random", "/show", "/exit", "/set FILE"})
+    for (const char* name : {"/next", "/previous", "/random", "/show", "/exit", "/set FILE", "/never"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 

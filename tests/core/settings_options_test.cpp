@@ -44,6 +44,9 @@ TEST(SettingsOptions, EveryKeyComesBackAsItWasWritten) {
     all.fpath = "D:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE\\a = b";
     all.selected = 2147483647;
     all.selectedName = "\xD0\xB0 b.jpg";
+    all.different = all.subfolders = true;
+    all.style = "fill";
+    all.quiet = false;
     const Options back = readBack(written(all));
     EXPECT_EQ(texts(back), texts(all));
 
@@ -67,7 +70,7 @@ TEST(SettingsOptions, EveryKeyComesBackAsItWasWritten) {
 
 TEST(SettingsOptions, TheTableWritesTheTenKeysInTheirOrderThenTheSelectedName) {
     const auto sections = settings::entriesOf(Options{});
-    ASSERT_EQ(sections.size(), 2u);
+    ASSERT_EQ(sections.size(), 3u);
     EXPECT_EQ(sections[0].section, "Option");
     EXPECT_EQ(sections[0].entries,
               (settings::ProfileEntries{{"autorun", "0"}, {"change", "0"}, {"changetime", "0"}, {"random", "0"},
@@ -75,6 +78,46 @@ TEST(SettingsOptions, TheTableWritesTheTenKeysInTheirOrderThenTheSelectedName) {
                                         {"Selected", "-1"}, {"SelectedName", ""}}));
     EXPECT_EQ(sections[1].section, "Monitors");
     EXPECT_EQ(sections[1].entries, (settings::ProfileEntries{{"different", "0"}}));
+    EXPECT_EQ(sections[2].section, "Library");
+    EXPECT_EQ(sections[2].entries, (settings::ProfileEntries{{"subfolders", "0"}, {"style", ""}, {"quiet", "1"}}));
+}
+
+TEST(SettingsOptions, TheLibraryKeysReachAFileOnlyOnceTurnedOnOrStored) {
+    struct Case {
+        const char* name;
+        void (*set)(Options&);
+        const char* storedKey;  // null: the file has none of the section's keys
+        const char* stored;
+        settings::ProfileEntries written;  // of [Library]
+    };
+    const Case cases[] = {
+        {"an old file, nothing turned on", [](Options&) {}, nullptr, nullptr, {}},
+        {"sub-folders on", [](Options& o) { o.subfolders = true; }, nullptr, nullptr, {{"subfolders", "1"}}},
+        {"a placement chosen", [](Options& o) { o.style = "tile"; }, nullptr, nullptr, {{"style", "tile"}}},
+        {"quiet turned off", [](Options& o) { o.quiet = false; }, nullptr, nullptr, {{"quiet", "0"}}},
+        {"quiet on again", [](Options&) {}, "quiet", "0", {{"quiet", "1"}}},
+        {"back to the system's placement", [](Options&) {}, "style", "fit", {{"style", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        c.set(options);
+        auto sections = settings::entriesOf(options);
+        settings::leaveOutUnchanged(sections, [&](const std::string& section, const std::string& key,
+                                                  const std::string& def) {
+            return c.storedKey && section == "Library" && key == c.storedKey ? std::string(c.stored) : def;
+        });
+        settings::ProfileEntries library;
+        for (const auto& s : sections)
+            if (s.section == "Library") library = s.entries;
+        EXPECT_EQ(library, c.written);
+    }
+    // Read back: an old file has sub-folders off, the system's placement, quiet on.
+    const Options old = readBack("[Option]\r\nrandom=1\r\n");
+    EXPECT_FALSE(old.subfolders);
+    EXPECT_EQ(old.style, "");
+    EXPECT_TRUE(old.quiet);
+    EXPECT_FALSE(readBack("[Library]\r\nquiet=0\r\n").quiet);
 }
 
 TEST(SettingsOptions, TheMonitorsSwitchReachesAFileOnlyOnceItIsOnOrStored) {
@@ -164,7 +207,7 @@ TEST(SettingsOptions, KeysNoControlTookKeepTheirStoredTextUntilTheirControlChang
     const std::vector<std::string> ten = {"autorun", "change", "changetime", "random",   "hide",        "close",
                                           "min",     "sec",    "fpath",      "Selected", "SelectedName"};
     std::vector<std::string> all = ten;
-    all.push_back("different");
+    for (const char* name : {"different", "subfolders", "style", "quiet"}) all.push_back(name);
     const Case cases[] = {
         {"every key taken", all, [](Options&) {}, all},
         {"abandoned at a bad min", {"autorun", "change", "changetime", "random", "hide", "close", "min"},

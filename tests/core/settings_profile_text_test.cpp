@@ -220,3 +220,47 @@ TEST(SettingsProfileText, WhatTheWriterWritesTheReaderFinds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsSectionLines, ReadsTheLinesOfTheFirstSectionOfTheName) {
+    const std::string text =
+        "[Option]\r\nrandom=1\r\n[excluded]\r\nC:\\a b.jpg\r\n  D:\\x=y.jpg \t\r\n\r\n;a comment\r\n"
+        "[Other]\r\nq\r\n[Excluded]\r\nE:\\later.jpg\r\n";
+    EXPECT_EQ(settings::profileSectionLines(text, "Excluded"), (std::vector<std::string>{"C:\\a b.jpg", "D:\\x=y.jpg"}));
+    EXPECT_TRUE(settings::profileSectionLines(text, "Missing").empty());
+    EXPECT_TRUE(settings::profileSectionLines("", "Excluded").empty());
+}
+
+TEST(SettingsSectionLines, ReplacesOneSectionAndLeavesEveryOtherLineAsItWas) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::string before;
+        Lines lines;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"added at the end", "[Option]\r\nrandom=1\r\n", {"C:\\a.jpg", "C:\\b c.jpg"},
+         "[Option]\r\nrandom=1\r\n[Excluded]\r\nC:\\a.jpg\r\nC:\\b c.jpg\r\n"},
+        {"added after a last line without its end", "[Option]\nrandom=1", {"C:\\a.jpg"},
+         "[Option]\nrandom=1\n[Excluded]\nC:\\a.jpg\n"},
+        {"added to an empty file", "", {"C:\\a.jpg"}, "[Excluded]\r\nC:\\a.jpg\r\n"},
+        {"replaced in the middle", "[Option]\r\nx=1\r\n[EXCLUDED]\r\nC:\\old.jpg\r\n\r\n[Keys]\r\ny=2\r\n",
+         {"C:\\new.jpg"}, "[Option]\r\nx=1\r\n[EXCLUDED]\r\nC:\\new.jpg\r\n\r\n[Keys]\r\ny=2\r\n"},
+        {"emptied: the section goes", "[Option]\r\nx=1\r\n[Excluded]\r\nC:\\old.jpg\r\n[Keys]\r\ny=2\r\n", {},
+         "[Option]\r\nx=1\r\n[Keys]\r\ny=2\r\n"},
+        {"emptied at the end", "[Option]\r\nx=1\r\n[Excluded]\r\nC:\\old.jpg", {}, "[Option]\r\nx=1\r\n"},
+        {"nothing to write, nothing there", "[Option]\r\nx=1", {}, "[Option]\r\nx=1"},
+        {"a header at the very end", "[Option]\r\nx=1\r\n[Excluded]", {"C:\\a.jpg"},
+         "[Option]\r\nx=1\r\n[Excluded]\r\nC:\\a.jpg\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string after = settings::replaceProfileSection(c.before, "Excluded", c.lines);
+        EXPECT_EQ(after, c.after) << c.what;
+        EXPECT_EQ(settings::profileSectionLines(after, "Excluded"), c.lines) << c.what;
+    }
+    EXPECT_THROW(settings::replaceProfileSection("", "Excluded", {"C:\\a\r\n[Option]"}), std::invalid_argument);
+}
+
+}  // namespace

@@ -164,7 +164,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE SetBackgroundColor(COLORREF) override { return unexpected("SetBackgroundColor"); }
     HRESULT STDMETHODCALLTYPE GetBackgroundColor(COLORREF*) override { return unexpected("GetBackgroundColor"); }
-    HRESULT STDMETHODCALLTYPE SetPosition(DESKTOP_WALLPAPER_POSITION) override { return unexpected("SetPosition"); }
+    HRESULT STDMETHODCALLTYPE SetPosition(DESKTOP_WALLPAPER_POSITION position) override {
+        log("SetPosition " + std::to_string(static_cast<int>(position)));
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetPosition(DESKTOP_WALLPAPER_POSITION*) override { return unexpected("GetPosition"); }
     HRESULT STDMETHODCALLTYPE SetSlideshow(IShellItemArray*) override { return unexpected("SetSlideshow"); }
     HRESULT STDMETHODCALLTYPE GetSlideshow(IShellItemArray**) override { return unexpected("GetSlideshow"); }

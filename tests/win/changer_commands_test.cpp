@@ -140,6 +140,52 @@ TEST_F(Changer, TheHistoryIsKeptAcrossARestartAndWrittenOnlyOnceThereIsOne) {
     EXPECT_TRUE(form->N_Previous.enabled);
 }
 
+TEST_F(Changer, APictureTakenOutIsPassedByUntilBroughtBackAndStillAppliesByHand) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+    startWith(picsFolder(), {{"Selected", "0"}});
+    EXPECT_FALSE(form->N_Never.enabled) << "nothing on the desktop yet";
+    EXPECT_FALSE(form->N_Restore.visible);
+
+    form->N_Change.click();  // b.bmp
+    form->N_Never.click();   // b.bmp never again: c.bmp at once
+    EXPECT_EQ(applied(), "c.bmp");
+    EXPECT_NE(readFile(iniPath()).find("[Excluded]\r\n" + pics.path() + "b.bmp\r\n"), std::string::npos)
+        << readFile(iniPath());
+    EXPECT_TRUE(form->N_Restore.visible);
+    EXPECT_EQ(form->N_Restore.caption, "Вернуть скрытые картинки (1)");
+
+    // The rotation passes it by, in order and at random; across a restart too
+    // (which starts from the stored selection, a.bmp).
+    restart();
+    EXPECT_TRUE(form->N_Restore.visible);
+    for (const char* shown : {"c.bmp", "d.bmp", "a.bmp", "c.bmp"}) {
+        form->N_Change.click();
+        EXPECT_EQ(applied(), shown);
+    }
+    form->CB_Random.setChecked(true);
+    for (int i = 0; i < 9; ++i) {
+        form->N_Change.click();
+        EXPECT_NE(applied(), "b.bmp") << i;
+    }
+
+    // Picked by hand, it is applied as any other.
+    form->FLBox.setItemIndex(1);
+    form->FLBox.onChange(&form->FLBox);
+    form->Pan_ChangClick(&form->Pan_Chang);
+    EXPECT_EQ(applied(), "b.bmp");
+
+    // Brought back: the section goes, and the rotation takes it again.
+    form->N_Restore.click();
+    EXPECT_FALSE(form->N_Restore.visible);
+    EXPECT_EQ(readFile(iniPath()).find("[Excluded]"), std::string::npos) << readFile(iniPath());
+    form->CB_Random.setChecked(false);
+    form->FLBox.setItemIndex(0);
+    form->FLBox.onChange(&form->FLBox);
+    form->N_Change.click();
+    EXPECT_EQ(applied(), "b.bmp");
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
 TEST_F(Changer, OpenFolderShowsThePictureOnTheDesktop) {
     makePictures({"a.bmp", "b.bmp"});
     startWith(picsFolder(), {{"Selected", "0"}});

@@ -48,6 +48,8 @@ struct FakeShell {
     int made = 0;
     int alive = 0;
     std::vector<std::string> sets;  // "<device path> <file>"
+    std::vector<int> positions;     // every SetPosition
+    bool refusePosition = false;
 };
 
 // One object: its device paths carry the number of the object, as if each
@@ -77,6 +79,10 @@ public:
         if (!find(id) || calls_++ == shell_.failSetAt) return false;
         shell_.sets.push_back(id + " " + file);
         return true;
+    }
+    bool setPosition(int position) override {
+        shell_.positions.push_back(position);
+        return !shell_.refusePosition;
     }
 
 private:
@@ -378,6 +384,7 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
                                    {"Открыть папку с картинкой", false},
                                    {"Разные картинки на мониторах", false},
                                    {"Горячие клавиши", false},
+                                   {"Больше не показывать эту картинку", false},
                                    {"", false},
                                    {"Выход", false}}));
 
@@ -393,10 +400,10 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
     // One monitor left: the item goes, and comes back with the second.
     services.shell.monitors.pop_back();
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-    EXPECT_EQ(builtItems().size(), 7u);
+    EXPECT_EQ(builtItems().size(), 8u);
     services.shell.monitors.push_back({"B", kRight});
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3840, 1080));
-    EXPECT_EQ(builtItems().size(), 8u);
+    EXPECT_EQ(builtItems().size(), 9u);
 }
 
 TEST_F(Monitors, ASettingsFileWithoutTheSwitchKeepsWithoutIt) {

@@ -1,5 +1,5 @@
 // The picture rotation on the real main window: the order of the changes, the
-// random pick, what an empty list, a vanished file and a broken picture do,
+// random deal, what an empty list, a vanished file and a broken picture do,
 // and the rotation timer Timer2, which only the start-up routine times.
 // The timers, the desktop and the registry are only recorded, never touched.
 #include "support/temp_folder.h"
@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
-#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -344,37 +344,41 @@ TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
     form.reset();
 }
 
-TEST_F(Rotation, RandomPicksComeFromTheClockAndCoverTheListEvenly) {
-    makePictures({"a.bmp", "b.bmp", "c.bmp"});
-    start({{"random", "1"}, {"Selected", "0"}});
+TEST_F(Rotation, RandomDealsEveryPictureOnceARoundAndTheDeckOutlivesARestart) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+    const std::string deckFile = exe.path() + "Murvane.deck";
+    start({{"Selected", "0"}});
+    form->N_ChangeClick(nullptr);
+    EXPECT_FALSE(pictures_test::exists(deckFile)) << "no deck without \"Случайная картинка\"";
 
-    // A clock that moves: every entry, the selected one included, about a third of the time.
-    constexpr int kChanges = 300;
-    std::map<int, int> hits;
-    for (int i = 0; i < kChanges; ++i) {
-        form->N_ChangeClick(nullptr);
-        const int index = form->FLBox.itemIndex();
-        ++hits[index];
-        if (applied() != form->FLBox.item(index)) {
-            ADD_FAILURE() << "change " << i << " selected " << index << " but applied " << applied();
-            break;
+    // A clock that stands still, as one that moves: each round of four
+    // changes shows every picture once, and no picture twice in a row.
+    start({{"random", "1"}, {"Selected", "0"}});
+    for (std::uint32_t step : {0u, 1u}) {
+        services.clockStep = step;
+        std::string last;
+        for (int round = 0; round < 5; ++round) {
+            std::set<std::string> shown;
+            for (int i = 0; i < 4; ++i) {
+                form->N_ChangeClick(nullptr);
+                const std::string now = applied();
+                EXPECT_EQ(form->FLBox.item(form->FLBox.itemIndex()), now) << "the selection follows";
+                EXPECT_NE(now, last) << "step " << step << " round " << round;
+                shown.insert(last = now);
+            }
+            EXPECT_EQ(shown.size(), 4u) << "step " << step << " round " << round;
         }
     }
-    ASSERT_EQ(hits.size(), 3u);
-    for (const auto& [index, count] : hits) {
-        EXPECT_GE(index, 0);
-        EXPECT_GT(count, kChanges / 3 - 35) << "entry " << index;
-        EXPECT_LT(count, kChanges / 3 + 35) << "entry " << index;
-    }
+    EXPECT_TRUE(pictures_test::exists(deckFile));
 
-    // The generator is seeded from the clock before every pick: a clock that
-    // stands still gives the same entry every time.
-    services.clockStep = 0;
+    // A restart mid-round goes on with the same round.
+    std::set<std::string> shown;
     form->N_ChangeClick(nullptr);
-    const int first = form->FLBox.itemIndex();
-    for (int i = 0; i < 5; ++i) {
+    shown.insert(applied());
+    start({{"random", "1"}, {"Selected", "0"}});
+    for (int i = 0; i < 3; ++i) {
         form->N_ChangeClick(nullptr);
-        EXPECT_EQ(form->FLBox.itemIndex(), first);
+        EXPECT_TRUE(shown.insert(applied()).second) << applied() << " came again within the round";
     }
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
 }

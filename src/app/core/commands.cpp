@@ -37,6 +37,7 @@ const std::vector<CommandInfo>& commandTable() {
         {Command::Show, "show", false, "показать окно программы"},
         {Command::Exit, "exit", false, "закрыть работающую программу"},
         {Command::Set, "set", true, "поместить файл FILE на Рабочий стол"},
+        {Command::Never, "never", false, "больше не показывать картинку, что сейчас на Рабочем столе, и сменить её"},
     };
     return table;
 }

@@ -17,6 +17,7 @@ enum class Command {
     Show,      // the main window, in front
     Exit,      // close as "Выход" does, saving the settings
     Set,       // the given picture file
+    Never,     // the picture on the desktop never again, and the next one now
 };
 
 struct CommandInfo {

@@ -49,6 +49,11 @@ const std::vector<OptionKey>& optionKeys() {
          [](const Options& o) { return o.selectedName; }},
         {kMonitorsSection, "different", "0", nullptr, readSwitch<&Options::different>,
          writeSwitch<&Options::different>, true},
+        {kLibrarySection, "subfolders", "0", nullptr, readSwitch<&Options::subfolders>,
+         writeSwitch<&Options::subfolders>, true},
+        {kLibrarySection, "style", "", nullptr, [](Options& o, const std::string& t) { o.style = t; },
+         [](const Options& o) { return o.style; }, true},
+        {kLibrarySection, "quiet", "1", nullptr, readSwitch<&Options::quiet>, writeSwitch<&Options::quiet>, true},
     };
     return keys;
 }

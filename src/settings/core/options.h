@@ -21,6 +21,10 @@ inline constexpr const char* kMonitorsSection = "Monitors";
 inline constexpr const char* kHistorySection = "History";
 // The global keys: enabled, next, previous; written once the user turned them on.
 inline constexpr const char* kKeysSection = "Keys";
+// The options of the whole picture collection: sub-folders, the placement on
+// the screen, quiet during games. Each key is written only once it differs
+// from its default or is in the file already.
+inline constexpr const char* kLibrarySection = "Library";
 
 // A whole number kept as its stored text: a text that is not one fails only
 // when its control takes it, so the message comes at that control's step.
@@ -44,6 +48,9 @@ struct Options {
     std::int32_t selected = -1;
     std::string selectedName;  // the selected file's name; empty: none stored
     bool different = false;  // [Monitors]
+    bool subfolders = false;  // [Library]: the pictures of the whole tree under fpath
+    std::string style;        // [Library]: the placement's text; empty: the system's, nothing written
+    bool quiet = true;        // [Library]: timed changes wait while a full-screen program has the screen
 };
 
 // One key of the settings file.

@@ -128,6 +128,14 @@ std::vector<Line> splitLines(const std::string& text) {
     return lines;
 }
 
+// New lines end as the first line does; a lone CR would join an LF that
+// follows it into one line ending, so such files get CRLF.
+std::string newlineOf(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+        if (!line.ending.empty()) return line.ending == "\n" ? "\n" : "\r\n";
+    return "\r\n";
+}
+
 // ---------------------------------------------------------------------------
 // Reading a line as the profile reader does
 
@@ -252,15 +260,7 @@ std::string updateProfileText(const std::string& fileText, const std::string& se
     }
 
     std::vector<Line> lines = splitLines(fileText);
-    // New lines end as the first line does; a lone CR would join an LF that
-    // follows it into one line ending, so such files get CRLF.
-    std::string newline = "\r\n";
-    for (const Line& line : lines) {
-        if (!line.ending.empty()) {
-            if (line.ending == "\n") newline = line.ending;
-            break;
-        }
-    }
+    const std::string newline = newlineOf(lines);
     // The last line of the file gets a line ending before anything follows it;
     // one that ends in a lone CR only needs the LF.
     auto giveLastLineAnEnding = [&](std::size_t index) {
@@ -349,6 +349,68 @@ std::string profileResult(const std::string& stored) {
         value.resize(last);
     }
     return value;
+}
+
+std::vector<std::string> profileSectionLines(const std::string& text, const std::string& section) {
+    std::vector<std::string> found;
+    bool inSection = false, seen = false;
+    for (const Line& raw : splitLines(text)) {
+        const ParsedLine line = parseLine(raw.content);
+        if (line.kind == ParsedLine::Section) {
+            if (inSection) break;  // only the first section of the name counts
+            inSection = !seen && !line.name.empty() && sameName(line.name, section);
+            seen = seen || inSection;
+        } else if (inSection && line.kind == ParsedLine::Key) {
+            const std::string content = upToNul(trimmed(raw.content));
+            if (!content.empty() && content[0] != ';') found.push_back(content);
+        }
+    }
+    return found;
+}
+
+std::string replaceProfileSection(const std::string& fileText, const std::string& section,
+                                  const std::vector<std::string>& newLines, const TextDecoder& toUtf8) {
+    checkText(section, "section");
+    for (const std::string& line : newLines) checkText(line, "line");
+
+    std::vector<Line> lines = splitLines(fileText);
+    const std::string newline = newlineOf(lines);
+    auto text = [&](std::size_t i) { return toUtf8 ? toUtf8(lines[i].content) : lines[i].content; };
+    std::size_t header = lines.size();
+    std::string name;
+    for (std::size_t i = 0; i < lines.size() && header == lines.size(); ++i)
+        if (sectionName(text(i), name) && sameName(name, section)) header = i;
+    std::size_t end = header == lines.size() ? header : header + 1;
+    while (end < lines.size() && !sectionName(text(end), name)) ++end;
+
+    std::vector<Line> body;
+    if (!newLines.empty()) {
+        body.push_back({"[" + section + "]", newline});
+        for (const std::string& line : newLines) body.push_back({line, newline});
+    }
+    if (header == lines.size() && !body.empty() && !lines.empty()) {
+        Line& last = lines.back();
+        if (last.ending == "\r") last.ending = "\r\n";
+        if (last.ending.empty()) last.ending = newline;
+    }
+    if (header < lines.size() && !body.empty()) {
+        // The section keeps its header as written, and the blank lines at its end.
+        body.front() = lines[header];
+        std::size_t blanks = end;
+        while (blanks > header + 1 && parseLine(text(blanks - 1)).kind == ParsedLine::Blank) --blanks;
+        body.insert(body.end(), lines.begin() + static_cast<std::ptrdiff_t>(blanks),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    for (Line& line : body) {
+        if (line.ending == "\r") line.ending = "\r\n";
+        if (line.ending.empty()) line.ending = newline;
+    }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header), lines.begin() + static_cast<std::ptrdiff_t>(end));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(header), body.begin(), body.end());
+
+    std::string out;
+    for (const Line& line : lines) out += line.content + line.ending;
+    return out;
 }
 
 }  // namespace settings

@@ -81,4 +81,16 @@ using TextDecoder = std::function<std::string(const std::string&)>;
 std::string updateProfileText(const std::string& text, const std::string& section, const ProfileEntries& entries,
                               const TextDecoder& toUtf8 = nullptr);
 
+// The lines of the first section of that name in a file's text (read as
+// findProfileValue reads it): each line without the blanks around it; blank
+// lines and ";" comments left out. Empty when the section is missing.
+std::vector<std::string> profileSectionLines(const std::string& text, const std::string& section);
+
+// The text with the lines of the first section of that name replaced by
+// lines, each as given (a missing section is added at the end of the file).
+// With no lines the section goes, header and all. Every other line stays as
+// it was. Lines must hold no line break and no NUL (std::invalid_argument).
+std::string replaceProfileSection(const std::string& text, const std::string& section,
+                                  const std::vector<std::string>& lines, const TextDecoder& toUtf8 = nullptr);
+
 }  // namespace settings
