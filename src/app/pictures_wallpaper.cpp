@@ -4,6 +4,11 @@
 
 namespace app {
 
-void TForm1::Pan_ChangClick(ui::Component*) { perform(Command::Apply); }
+// The list's selection is what the button puts on the desktop, also where the
+// program moved it without a list event.
+void TForm1::Pan_ChangClick(ui::Component*) {
+    listShown();
+    perform(Command::Apply);
+}
 
 }  // namespace app
