@@ -15,18 +15,6 @@ build=$here/build/mingw
 cmake --preset mingw >/dev/null
 cmake --build "$build" -j "${MURVANE_JOBS:-2}" --target murvane command_bench >/dev/null
 
-prefix=$build/command-bench-wineprefix
-xvfb_pid=
-cleanup() {
-  WINEPREFIX=$prefix timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT INT TERM
-if [ -z "${DISPLAY:-}" ]; then murvane_start_xvfb 290 319; fi
-scripts/wine-run.sh --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
-
-folder=$prefix/drive_c/command-bench
-rm -rf "$folder"
-mkdir -p "$folder"
+murvane_bench_prefix command-bench 290 319
 cp "$build/murvane.exe" "$folder/"
 scripts/wine-run.sh --prefix "$prefix" "$build/command_bench.exe" "$rounds" 'C:\command-bench' 2>/dev/null

@@ -37,19 +37,7 @@ fi
 cmake --preset mingw "${configure[@]}" >/dev/null
 cmake --build "$build" -j "${MURVANE_JOBS:-2}" --target murvane plain_window empty_window launch_probe >/dev/null
 
-prefix=$build/startup-bench-wineprefix
-xvfb_pid=
-cleanup() {
-  WINEPREFIX=$prefix timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT INT TERM
-if [ -z "${DISPLAY:-}" ]; then murvane_start_xvfb 260 289; fi
-scripts/wine-run.sh --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
-
-folder=$prefix/drive_c/startup-bench
-rm -rf "$folder"
-mkdir -p "$folder"
+murvane_bench_prefix startup-bench 260 289
 cp "$build/murvane.exe" "$build/plain_window.exe" "$build/empty_window.exe" "$folder/"
 
 probe() {

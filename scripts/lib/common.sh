@@ -57,3 +57,20 @@ murvane_screenshot_cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
+
+# For the benchmarks under Wine: a prefix NAME-wineprefix of their own in
+# $build, a private Xvfb on a free display of FIRST..LAST when there is no
+# DISPLAY, both cleaned up on exit, and an empty folder C:\NAME in the prefix.
+# Sets prefix and folder; expects build.
+murvane_bench_prefix() {
+  local name=$1
+  prefix=$build/$name-wineprefix
+  xvfb_pid=
+  trap 'WINEPREFIX=$prefix timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null || true
+        [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT INT TERM
+  if [ -z "${DISPLAY:-}" ]; then murvane_start_xvfb "$2" "$3"; fi
+  "$here/scripts/wine-run.sh" --prefix "$prefix" cmd /c exit >/dev/null 2>&1 || true
+  folder=$prefix/drive_c/$name
+  rm -rf "$folder"
+  mkdir -p "$folder"
+}
