@@ -41,12 +41,6 @@ std::uint64_t newDeckSeed() {
            (static_cast<std::uint64_t>(GetCurrentProcessId()) << 48);
 }
 
-// Whether an entry of the changer's list is taken out of the rotation.
-bool excluded(const Changer& changer, std::size_t entry) {
-    return !changer.exclusions.empty() &&
-           changer.exclusions.contains(platform::joinPath(changer.list().folder, changer.list().names[entry]));
-}
-
 }  // namespace
 
 void takePictures(ui::FileListBox& list) {
@@ -62,25 +56,74 @@ PictureList listPictures(const std::string& folder) {
 }
 
 void Changer::setList(PictureList list, int selection) {
+    const bool moved = selection != selection_ || !sameText(list.folder, list_.folder);
     list_ = std::move(list);
     selection_ = selection;
+    if (!tree_) keys_.clear();
+    // The user picked another picture in the list: the walk goes on from it.
+    if (moved) walkFrom_ = selectedPath();
+}
+
+void Changer::setTree(std::shared_ptr<const pictures::TreeReading> tree) {
+    tree_ = std::move(tree);
     keys_.clear();
 }
 
+void Changer::setHistory(pictures::PictureHistory history) {
+    history_ = std::move(history);
+    if (const pictures::PictureHistory::Entry* current = history_.current()) walkFrom_ = current->front();
+}
+
+std::size_t Changer::pictureCount() const { return tree_ ? tree_->tree.size() : list_.names.size(); }
+
+std::string Changer::pathAt(std::size_t entry) const {
+    return tree_ ? tree_->tree.path(entry) : platform::joinPath(list_.folder, list_.names[entry]);
+}
+
+bool Changer::excludedAt(std::size_t entry) const { return !exclusions.empty() && exclusions.contains(pathAt(entry)); }
+
+int Changer::walkPosition() const {
+    if (!tree_) return selection_;
+    if (walkFrom_.empty()) return -1;
+    const std::size_t at = tree_->tree.find(walkFrom_);
+    return at < tree_->tree.size() ? static_cast<int>(at) : -1;
+}
+
+void Changer::show(int entry) {
+    if (!tree_) {
+        moveSelection(entry);
+        return;
+    }
+    if (entry < 0) return;
+    const std::string path = pathAt(static_cast<std::size_t>(entry));
+    walkFrom_ = path;
+    const int listed = listIndexOf(path);
+    if (listed >= 0) {
+        moveSelection(listed);
+    } else if (onShowOther) {
+        onShowOther(path);
+    }
+}
+
 std::vector<std::size_t> Changer::deal(std::size_t count, const std::function<bool(std::size_t, std::size_t)>& fits) {
-    const std::uint64_t owner = pictures::deckOwnerKey(list_.folder, false);
+    const std::uint64_t owner = pictures::deckOwnerKey(list_.folder, tree_ != nullptr);
     if (!deck_ || deck_->owner() != owner) {
         // Another folder, or the first deal: the kept deck where it is this folder's.
         deck_ = std::make_unique<pictures::Deck>(owner, newDeckSeed);
         pictures::loadDeck(*deck_);
     }
-    if (keys_.size() != list_.names.size()) {
+    const std::size_t pictures = pictureCount();
+    if (keys_.size() != pictures) {
         keys_.clear();
-        keys_.reserve(list_.names.size());
-        for (const std::string& name : list_.names) keys_.push_back(pictures::deckKey(platform::joinPath(list_.folder, name)));
+        keys_.reserve(pictures);
+        for (std::size_t i = 0; i < pictures; ++i) keys_.push_back(pictures::deckKey(pathAt(i)));
     }
     std::function<bool(std::size_t)> skip;
-    if (!exclusions.empty()) skip = [this](std::size_t entry) { return excluded(*this, entry); };
+    const bool passing = choice.passOver && passedOver.size() != 0;
+    if (!exclusions.empty() || passing)
+        skip = [this, passing](std::size_t entry) {
+            return excludedAt(entry) || (passing && passedOver.contains(pathAt(entry)));
+        };
     std::vector<std::size_t> dealt = deck_->deal(keys_, count, skip, fits);
     // A deck that cannot be kept only means a new shuffle at the next start.
     pictures::saveDeck(*deck_);
@@ -97,15 +140,18 @@ void Changer::moveSelection(int selection) {
     if (onSelectionMoved) onSelectionMoved();
 }
 
-void Changer::follow(const std::string& path) {
-    if (!sameText(folderOf(path), folderOf(platform::joinPath(list_.folder, "x")))) return;
+int Changer::listIndexOf(const std::string& path) const {
+    if (!sameText(folderOf(path), folderOf(platform::joinPath(list_.folder, "x")))) return -1;
     const std::string name = path.substr(path.find_last_of('\\') + 1);
-    for (std::size_t i = 0; i < list_.names.size(); ++i) {
-        if (sameText(list_.names[i], name)) {
-            moveSelection(static_cast<int>(i));
-            return;
-        }
-    }
+    for (std::size_t i = 0; i < list_.names.size(); ++i)
+        if (sameText(list_.names[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+void Changer::follow(const std::string& path) {
+    walkFrom_ = path;
+    const int listed = listIndexOf(path);
+    if (listed >= 0) moveSelection(listed);
 }
 
 bool Changer::run(Command command, const std::string& file) {
@@ -179,42 +225,55 @@ std::string Changer::currentPicture(HWND shownOn) const {
 }
 
 void Changer::change(bool random) {
-    const int count = static_cast<int>(list_.names.size());
+    const std::size_t count = pictureCount();
     if (count == 0) return;
     if (choice.eachMonitor && changeOnEveryMonitor(random)) return;
+    // The next candidate: from the deck, or the next entry after the walk's
+    // place that is in the rotation; -1 when none is left.
+    int position = walkPosition();
+    const auto candidate = [&]() -> int {
+        if (random) {
+            const std::vector<std::size_t> dealt = deal(1);
+            return dealt.empty() ? -1 : static_cast<int>(dealt.front());
+        }
+        for (std::size_t tried = 0; tried < count; ++tried) {
+            position = pictures::nextIndex(position, static_cast<int>(count));
+            const auto entry = static_cast<std::size_t>(position);
+            if (excludedAt(entry) || (choice.passOver && passedOver.contains(pathAt(entry)))) continue;
+            return position;
+        }
+        return -1;
+    };
     // A preview that fails stops the change before the wallpaper is touched;
     // the selection stays on the new entry either way.
-    int entry = -1;
-    if (random) {
-        const std::vector<std::size_t> dealt = deal(1);
-        if (dealt.empty()) return;  // every picture taken out of the rotation
-        entry = static_cast<int>(dealt.front());
-    } else {
-        entry = pictures::nextIndex(selection_, count);
-        for (int tried = 1; excluded(*this, static_cast<std::size_t>(entry)); ++tried) {
-            if (tried == count) return;
-            entry = pictures::nextIndex(entry, count);
-        }
+    const auto apply = [this](int entry) {
+        show(entry);
+        const std::string path = pathAt(static_cast<std::size_t>(entry));
+        pictures::applyWallpaper(path);
+        if (fileThere(path)) history_.record({path});
+    };
+    if (choice.passOver) {
+        pictures::changePassingOver(count, candidate, apply,
+                                    [this](int entry) { return pathAt(static_cast<std::size_t>(entry)); }, passedOver);
+        return;
     }
-    moveSelection(entry);
-    const std::string path = selectedPath();
-    pictures::applyWallpaper(path);
-    if (fileThere(path)) history_.record({path});
+    const int entry = candidate();
+    if (entry < 0) return;  // every picture taken out of the rotation
+    apply(entry);
 }
 
 bool Changer::changeOnEveryMonitor(bool random) {
     const std::unique_ptr<pictures::MonitorWallpapers> wallpapers = pictures::MonitorWallpapers::open();
     if (!wallpapers) return false;
-    const auto entryPath = [this](int entry) {
-        return platform::joinPath(list_.folder, list_.names[static_cast<std::size_t>(entry)]);
-    };
+    const auto entryPath = [this](int entry) { return pathAt(static_cast<std::size_t>(entry)); };
+    const std::size_t count = pictureCount();
     const std::vector<pictures::Orientation> orientations = wallpapers->orientations();
     pictures::MonitorChoice chosen;
     if (random) {
         // Distinct pictures from the deck, each of its monitor's orientation
         // where the list has one (a picture of unknown side suits any).
-        std::vector<pictures::Orientation> known(list_.names.size(), pictures::Orientation::Unknown);
-        std::vector<bool> read(list_.names.size(), false);
+        std::vector<pictures::Orientation> known(count, pictures::Orientation::Unknown);
+        std::vector<bool> read(count, false);
         const auto fits = [&](std::size_t entry, std::size_t monitor) {
             if (!read[entry]) {
                 known[entry] = pictures::orientationOfFile(entryPath(static_cast<int>(entry)));
@@ -232,9 +291,10 @@ bool Changer::changeOnEveryMonitor(bool random) {
         // The entries in the rotation, and where the selection stands among them.
         std::vector<int> entries;
         int current = -1;
-        for (std::size_t i = 0; i < list_.names.size(); ++i) {
-            if (excluded(*this, i)) continue;
-            if (static_cast<int>(i) <= selection_) current = static_cast<int>(entries.size());
+        const int position = walkPosition();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (excludedAt(i)) continue;
+            if (static_cast<int>(i) <= position) current = static_cast<int>(entries.size());
             entries.push_back(static_cast<int>(i));
         }
         if (entries.empty()) return true;  // every picture taken out of the rotation
@@ -245,13 +305,14 @@ bool Changer::changeOnEveryMonitor(bool random) {
         if (chosen.selection >= 0) chosen.selection = entries[static_cast<std::size_t>(chosen.selection)];
     }
     // As with one picture: the window shows where the list now stands first.
-    moveSelection(chosen.selection);
+    show(chosen.selection);
     std::vector<std::string> sources;
     for (int entry : chosen.entries) sources.push_back(entryPath(entry));
     if (wallpapers->apply(sources)) {
         history_.record(sources);
     } else {
-        const std::string path = selectedPath();
+        const std::string path = tree_ ? (chosen.selection >= 0 ? entryPath(chosen.selection) : std::string())
+                                       : selectedPath();
         pictures::applyWallpaper(path);
         if (fileThere(path)) history_.record({path});
     }

@@ -10,7 +10,9 @@
 #include "app/core/commands.h"
 #include "pictures/core/deck.h"
 #include "pictures/core/exclusions.h"
+#include "pictures/core/passed_over.h"
 #include "pictures/core/picture_history.h"
+#include "pictures/core/picture_tree.h"
 
 #include <windows.h>
 
@@ -43,6 +45,10 @@ public:
     struct Choice {
         bool random = false;       // "Случайная картинка"
         bool eachMonitor = false;  // "Разные картинки на мониторах"
+        // Nobody asked for this change at this moment (the timer, the change
+        // at start, a command from outside): a picture that cannot be shown
+        // is passed over for the next one, at most once round the collection.
+        bool passOver = false;
     };
     Choice choice;
 
@@ -54,6 +60,19 @@ public:
 
     // The list as the file list now shows it, and the selection (-1: none).
     void setList(PictureList list, int selection);
+    // "Картинки из вложенных папок": the pictures of the whole tree under the
+    // list's folder, read elsewhere; next, random, the monitors and "never"
+    // then take theirs, in the tree's order. Null: the list's own pictures.
+    void setTree(std::shared_ptr<const pictures::TreeReading> tree);
+    const pictures::TreeReading* tree() const { return tree_.get(); }
+    // How many pictures a change chooses from (excluded ones counted).
+    std::size_t pictureCount() const;
+    // A change shows a picture the list does not hold (one of a sub-folder):
+    // the window previews it. What it raises stops the change as a failing
+    // preview does.
+    std::function<void(const std::string& path)> onShowOther;
+    // The pictures an unattended change passed over in this session.
+    pictures::PassedOver passedOver;
     void setSelection(int selection) { selection_ = selection; }
     const PictureList& list() const { return list_; }
     int selection() const { return selection_; }
@@ -97,7 +116,8 @@ public:
     std::string currentPicture(HWND shownOn = nullptr) const;
 
     const pictures::PictureHistory& history() const { return history_; }
-    void setHistory(pictures::PictureHistory history) { history_ = std::move(history); }
+    // The history kept across restarts; in the tree the walk goes on after its current picture.
+    void setHistory(pictures::PictureHistory history);
 
 private:
     // A new picture (or one per monitor) from the list.
@@ -106,6 +126,16 @@ private:
     bool changeOnEveryMonitor(bool random);
     // Moves the selection to the picture at path when the list holds it.
     void follow(const std::string& path);
+    // The entry of the list at path; -1 when the list does not hold it.
+    int listIndexOf(const std::string& path) const;
+    // The full path of entry of the pictures a change chooses from.
+    std::string pathAt(std::size_t entry) const;
+    bool excludedAt(std::size_t entry) const;
+    // The entry the walk stands on: the selection, or in the tree the picture
+    // last shown; -1: before the first.
+    int walkPosition() const;
+    // The selection or the preview moves to entry (the window follows).
+    void show(int entry);
     void moveSelection(int selection);
     // Puts a history entry back on the desktop.
     void putBack(const pictures::PictureHistory::Entry& entry);
@@ -115,8 +145,10 @@ private:
                                   const std::function<bool(std::size_t, std::size_t)>& fits = nullptr);
 
     PictureList list_;
+    std::shared_ptr<const pictures::TreeReading> tree_;
+    std::string walkFrom_;  // in the tree: the path of the picture the walk stands on
     std::unique_ptr<pictures::Deck> deck_;
-    std::vector<std::uint64_t> keys_;  // the deck's key of each entry of list_; empty until a deal
+    std::vector<std::uint64_t> keys_;  // the deck's key of each picture chosen from; empty until a deal
     int selection_ = -1;
     pictures::PictureHistory history_;
 };

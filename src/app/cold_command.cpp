@@ -1,7 +1,10 @@
 #include "app/cold_command.h"
 
 #include "app/changer.h"
+#include "help/core/about.h"
 #include "pictures/core/exclusions.h"
+#include "pictures/tree_reader.h"
+#include "platform/console.h"
 #include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -36,8 +39,14 @@ void runWithoutWindow(Command command, const std::string& file) {
     const settings::Options options = settings::readOptions(stored, platform::services().currentDirectory());
 
     Changer changer;
-    changer.choice = {options.random, options.different};
+    // Nobody watches a command from outside pick its picture (a scheduled
+    // task, say): what cannot be shown is passed over, and named at the end.
+    changer.choice = {options.random, options.different, true};
     PictureList list = listPictures(fullFolder(options.fpath));
+    // With the pictures of the sub-folders, their tree is read here and now:
+    // there is no window to keep waiting.
+    if (options.subfolders && choosesPicture(command))
+        changer.setTree(std::make_shared<const pictures::TreeReading>(pictures::readTreeNow(list.folder)));
     const int selection = settings::storedSelection(list.names, options.selected, options.selectedName);
     changer.setList(std::move(list), selection);
     changer.setHistory(pictures::PictureHistory::fromText(
@@ -60,6 +69,9 @@ void runWithoutWindow(Command command, const std::string& file) {
     }
     if (!changer.history().empty()) sections.push_back({settings::kHistorySection, changer.history().toEntries()});
     if (!sections.empty()) ini.writeSections(sections);
+    // Once all is saved: a box may wait long for someone to close it.
+    const std::string passed = changer.passedOver.untoldMessage();
+    if (!passed.empty()) platform::tellUser(passed, help::kApplicationTitle);
 }
 
 }  // namespace app

@@ -11,10 +11,24 @@
 
 namespace app {
 
-void TForm1::perform(Command command, const std::string& file) {
+void TForm1::perform(Command command, const std::string& file, bool unattended) {
+    // The tree of sub-folders is still being read: the change happens once it
+    // is (app/pictures_subfolders.cpp); the window does not wait for it.
+    if (N_Subfolders.checked && !changer.tree() && choosesPicture(command)) {
+        waitingForTree_.push_back({command, file, unattended});
+        return;
+    }
     // The switches as the window shows them now.
-    changer.choice = {CB_Random.checked(), N_Monitors.checked};
+    changer.choice = {CB_Random.checked(), N_Monitors.checked, unattended};
     changer.window = handle();
+    const std::size_t passed = changer.passedOver.size();
+    struct TellPassedOver {
+        TForm1& form;
+        std::size_t before;
+        ~TellPassedOver() {
+            if (form.changer.passedOver.size() != before) form.tellPassedOver();
+        }
+    } tell{*this, passed};
     if (!changer.run(command, file)) {
         if (command == Command::Exit) {
             close();
@@ -37,6 +51,8 @@ void TForm1::listShown() {
     names.reserve(static_cast<std::size_t>(FLBox.count()));
     for (int i = 0; i < FLBox.count(); ++i) names.push_back(FLBox.item(i));
     changer.setList({FLBox.folder(), std::move(names)}, FLBox.itemIndex());
+    // Another folder: its tree is read (app/pictures_subfolders.cpp).
+    if (N_Subfolders.checked) readTree(false);
 }
 
 void TForm1::followChanger() {

@@ -78,6 +78,9 @@ TForm1::TForm1(bool windowFirst) {
 }
 
 TForm1::~TForm1() {
+    // No thread of the tree's is left to post to the window.
+    treeWatch_.reset();
+    treeReader_.reset();
     ui::application().setHotKeyHandler(nullptr);
     registeredKeys_.clear();
     builtHelp_.reset();  // before the main window goes, as at the program's end
@@ -163,6 +166,7 @@ void TForm1::createControls() {
     N_Folder.caption = "Открыть папку с картинкой";
     N_Folder.enabled = false;
     N_Monitors.caption = "Разные картинки на мониторах";
+    N_Subfolders.caption = "Картинки из вложенных папок";
     N_Keys.caption = "Горячие клавиши";
     N_Never.caption = "Больше не показывать эту картинку";
     N_Never.enabled = false;
@@ -174,6 +178,7 @@ void TForm1::createControls() {
     PopMenu.add(N_Previous);
     PopMenu.add(N_Folder);
     PopMenu.add(N_Monitors);
+    PopMenu.add(N_Subfolders);
     PopMenu.add(N_Keys);
     PopMenu.add(N_Never);
     PopMenu.add(N_Restore);
@@ -243,6 +248,8 @@ void TForm1::bindEvents() {
     N_Previous.onClick = [this](ui::Component* sender) { N_PreviousClick(sender); };
     N_Folder.onClick = [this](ui::Component* sender) { N_FolderClick(sender); };
     N_Monitors.onClick = [this](ui::Component* sender) { N_MonitorsClick(sender); };
+    N_Subfolders.onClick = [this](ui::Component* sender) { N_SubfoldersClick(sender); };
+    changer.onShowOther = [this](const std::string& path) { previewPicture(path); };
     N_Keys.onClick = [this](ui::Component* sender) { N_KeysClick(sender); };
     N_Never.onClick = [this](ui::Component* sender) { N_NeverClick(sender); };
     changer.onExclusionsChanged = [this] { saveExclusions(); };

@@ -14,6 +14,7 @@
 //   app/command_runner.cpp     perform (the command table: every trigger ends there)
 //   app/pictures_monitors.cpp  N_MonitorsClick, FormDisplayChange
 //   app/pictures_folder.cpp    N_FolderClick
+//   app/pictures_subfolders.cpp N_SubfoldersClick (the tree of pictures, its reading and its watch)
 //   app/hot_keys.cpp           N_KeysClick, FormHotKey
 //   app/countdown.cpp          CB_CloseClick, RxSpin_SecChange, Timer1Timer, Pan_CancelClick
 //   app/help_click.cpp         Pan_HelpClick
@@ -29,13 +30,16 @@
 #include "app/changer.h"
 #include "app/core/commands.h"
 #include "help/core/about.h"  // help::kApplicationTitle
+#include "pictures/tree_reader.h"
 #include "platform/hot_key.h"
+#include "platform/tree_watch.h"
 #include "settings/core/options.h"
 #include "ui/bevel.h"
 #include "ui/check_box.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/lists.h"
+#include "ui/mailbox.h"
 #include "ui/panel_button.h"
 #include "ui/picture_view.h"
 #include "ui/popup_menu.h"
@@ -100,6 +104,9 @@ public:
     // "Разные картинки на мониторах": shown while several monitors can each
     // have a picture of their own; checked, every change gives them one.
     ui::MenuItem N_Monitors;
+    // "Картинки из вложенных папок": checked, the changes take the pictures
+    // of the whole tree under the folder; the file list still shows its own.
+    ui::MenuItem N_Subfolders;
     // "Открыть папку с картинкой": Explorer on the picture now on the desktop;
     // unavailable until the program has put one there.
     ui::MenuItem N_Folder;
@@ -137,6 +144,7 @@ public:
     void N_ChangeClick(ui::Component* sender);
     void N_PreviousClick(ui::Component* sender);
     void N_MonitorsClick(ui::Component* sender);
+    void N_SubfoldersClick(ui::Component* sender);
     void N_FolderClick(ui::Component* sender);
     void N_KeysClick(ui::Component* sender);
     void N_NeverClick(ui::Component* sender);
@@ -149,7 +157,11 @@ public:
 
     // Carries out a command of the table (app/core/commands.h) as the window's
     // own triggers do; failures raise with the user's message (app/command_runner.cpp).
-    void perform(Command command, const std::string& file = std::string());
+    // unattended: nobody asked for it at this moment (the timer, the change at
+    // start, a command from outside): pictures that cannot be shown are passed
+    // over and named afterwards in one message. A command that chooses a
+    // picture while the tree of sub-folders is still being read waits for it.
+    void perform(Command command, const std::string& file = std::string(), bool unattended = false);
 
     // What is shown and put on the desktop; the file list shows its folder and selection.
     Changer changer;
@@ -197,6 +209,36 @@ private:
     std::vector<platform::RegisteredHotKey> registeredKeys_;
     void framePreview();
     void bindEvents();
+
+    // The tree of pictures under the folder on show (app/pictures_subfolders.cpp):
+    // read again (again) or when the folder differs from the one read, while
+    // N_Subfolders is checked; dropped otherwise.
+    void readTree(bool again);
+    // A reading has ended (on the window's thread).
+    void treeRead(const std::string& root, const pictures::TreeReader::Reading& reading);
+    // The tray hint: the start-up routine's, and the state of the tree.
+    void showTreeHint();
+    // The pictures passed over that have not been named yet, in one message
+    // shown once the event under way is done; none while one is open.
+    void tellPassedOver();
+    // A picture outside the file list is shown: the preview takes it (app/pictures_preview.cpp).
+    void previewPicture(const std::string& path);
+    // Work of other threads (the tree's reader and watch) for this window.
+    ui::Mailbox mailbox_;
+    std::string treeRoot_;     // the folder whose tree is read or being read
+    bool treeReading_ = false;
+    bool treeBoundTold_ = false;
+    std::string hintBase_;     // the hint the start-up routine set
+    struct WaitingCommand {
+        Command command;
+        std::string file;
+        bool unattended;
+    };
+    std::vector<WaitingCommand> waitingForTree_;
+    bool passedOverOpen_ = false;
+    // Declared after the mailbox: they are gone, threads and all, before it.
+    std::unique_ptr<pictures::TreeReader> treeReader_;
+    std::unique_ptr<platform::TreeWatch> treeWatch_;
 
     // The help window once helpWindow() has built it.
     std::unique_ptr<help::TForm2> builtHelp_;

@@ -6,8 +6,10 @@
 
 namespace app {
 
-void TForm1::FLBoxChange(ui::Component*) {
-    pictures::refreshPreview(FLBox.selectedPath(), {*this, Image1, Lab_Prosm, SBar1});
+void TForm1::FLBoxChange(ui::Component*) { previewPicture(FLBox.selectedPath()); }
+
+void TForm1::previewPicture(const std::string& path) {
+    pictures::refreshPreview(path, {*this, Image1, Lab_Prosm, SBar1});
 }
 
 }  // namespace app

@@ -35,7 +35,9 @@ void TForm1::saveExclusions() {
 }
 
 void TForm1::Timer2Timer(ui::Component*) {
-    std::optional<std::string> failure = ui::catchEvent([this] { N_ChangeClick(this); });
+    // Nobody asked for this change now: a picture that cannot be shown is
+    // passed over and named in one message (perform).
+    std::optional<std::string> failure = ui::catchEvent([this] { perform(Command::Next, std::string(), true); });
     if (!failure) return;
     if (rotationErrorOpen) {
         latestRotationError = std::move(failure);

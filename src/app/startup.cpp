@@ -63,6 +63,7 @@ void TForm1::FormCreate(ui::Component*) {
         CB_Hide.setChecked(stored.hide), take("hide");
         CB_Close.setChecked(stored.close), take("close");
         N_Monitors.checked = stored.different, take("different");
+        N_Subfolders.checked = stored.subfolders, take("subfolders");
 
         // 4, 5: the numbers must be whole numbers; the fields clamp them. A
         // text that is not one is replaced by the field's value at the next save.
@@ -83,6 +84,8 @@ void TForm1::FormCreate(ui::Component*) {
     changer.setHistory(pictures::PictureHistory::fromText(
         [&contents](const std::string& key) { return contents.value(settings::kHistorySection, key, ""); }));
     changer.exclusions = pictures::Exclusions(contents.lines(pictures::kExcludedSection));
+    // The tree of pictures under the folder, read anew at every start.
+    readTree(true);
     updateTrayItems();
     // The global keys, as the user last left them (off unless asked for).
     N_Keys.checked = settings::integerOr(contents.value(settings::kKeysSection, "enabled", "0"), 0) != 0;
@@ -98,7 +101,8 @@ void TForm1::FormCreate(ui::Component*) {
 
     // 9, 10: hints.
     SText_Post.setHint(std::string("Написать автору:\r\n") + help::kAuthorEmail);
-    RxTray.setHint(text());
+    hintBase_ = text();
+    showTreeHint();
 
     // 11: the periodic change wins over the timed exit.
     CB_ChangeTimeClick(this);
@@ -112,14 +116,17 @@ void TForm1::FormCreate(ui::Component*) {
     // A countdown stopped here and not armed again (CB_Close unchecked, a later
     // step failing, no timer to give) shows the idle look: no tick will come.
     try {
-        // 14: preview, change at start and the periodic change need an existing file.
-        // The periodic change starts whatever the preview and the change at
-        // start give: a failing tick does not stop it, nor may a failing start.
-        if (FLBox.selectedFileExists()) {
+        // 14: preview, change at start and the periodic change need an existing
+        // file; with the pictures of the sub-folders, a folder (whose own list
+        // may be empty). The periodic change starts whatever the preview and
+        // the change at start give: a failing tick does not stop it, nor may a
+        // failing start. The change at start passes over what it cannot show,
+        // and with the sub-folders it waits for their tree.
+        if (FLBox.selectedFileExists() || N_Subfolders.checked) {
             std::exception_ptr failure;
             try {
                 FLBoxChange(this);
-                if (CB_Change.checked()) N_ChangeClick(this);
+                if (CB_Change.checked()) perform(Command::Next, std::string(), true);
             } catch (...) {
                 failure = std::current_exception();
             }

@@ -22,6 +22,9 @@ constexpr UINT kActivateMainForm = kFirst + 3;
 // copies, once each sender has had its answer.
 constexpr UINT kShowCommandErrors = kFirst + 4;
 
-constexpr UINT kLast = kShowCommandErrors;
+// Work posted from another thread to the window's thread (Mailbox::kDeliver).
+constexpr UINT kMailboxDeliver = kFirst + 5;
+
+constexpr UINT kLast = kMailboxDeliver;
 
 }  // namespace ui::messages

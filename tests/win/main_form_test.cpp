@@ -200,17 +200,18 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     EXPECT_EQ(form.Timer2.interval(), 1000u);
 
     const auto& items = form.PopMenu.items();
-    ASSERT_EQ(items.size(), 10u);
+    ASSERT_EQ(items.size(), 11u);
     EXPECT_EQ(items[0], &form.N_Show);
     EXPECT_EQ(items[1], &form.N_Change);
     EXPECT_EQ(items[2], &form.N_Previous);  // unavailable until a picture has been put on the desktop
     EXPECT_EQ(items[3], &form.N_Folder);    // the same
     EXPECT_EQ(items[4], &form.N_Monitors);  // shown only with several monitors (monitors_test.cpp)
-    EXPECT_EQ(items[5], &form.N_Keys);
-    EXPECT_EQ(items[6], &form.N_Never);    // unavailable until a picture has been put on the desktop
-    EXPECT_EQ(items[7], &form.N_Restore);  // shown only while pictures are taken out (changer_commands_test.cpp)
-    EXPECT_EQ(items[8], &form.N_Sep);
-    EXPECT_EQ(items[9], &form.N_Close);
+    EXPECT_EQ(items[5], &form.N_Subfolders);
+    EXPECT_EQ(items[6], &form.N_Keys);
+    EXPECT_EQ(items[7], &form.N_Never);    // unavailable until a picture has been put on the desktop
+    EXPECT_EQ(items[8], &form.N_Restore);  // shown only while pictures are taken out (changer_commands_test.cpp)
+    EXPECT_EQ(items[9], &form.N_Sep);
+    EXPECT_EQ(items[10], &form.N_Close);
     EXPECT_EQ(form.N_Show.caption, "Восстановить");
     EXPECT_TRUE(form.N_Show.isDefault);
     EXPECT_EQ(form.N_Change.caption, "Сменить картинку");
@@ -218,6 +219,8 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     EXPECT_FALSE(form.N_Previous.enabled);
     EXPECT_EQ(form.N_Folder.caption, "Открыть папку с картинкой");
     EXPECT_FALSE(form.N_Folder.enabled);
+    EXPECT_EQ(form.N_Subfolders.caption, "Картинки из вложенных папок");
+    EXPECT_FALSE(form.N_Subfolders.checked);
     EXPECT_EQ(form.N_Keys.caption, "Горячие клавиши");
     EXPECT_FALSE(form.N_Keys.checked);
     EXPECT_EQ(form.N_Never.caption, "Больше не показывать эту картинку");
@@ -229,15 +232,15 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
 
     const platform::Menu built = form.PopMenu.build();
     HMENU menu = built.get();
-    EXPECT_EQ(GetMenuItemCount(menu), 8);
+    EXPECT_EQ(GetMenuItemCount(menu), 9);
     EXPECT_EQ(GetMenuDefaultItem(menu, TRUE, 0), 0u);
     EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_GRAYED);
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE;
-    EXPECT_TRUE(GetMenuState(menu, 5, MF_BYPOSITION) & MF_GRAYED);
-    GetMenuItemInfoW(menu, 6, TRUE, &info);
+    EXPECT_TRUE(GetMenuState(menu, 6, MF_BYPOSITION) & MF_GRAYED);
+    GetMenuItemInfoW(menu, 7, TRUE, &info);
     EXPECT_TRUE(info.fType & MFT_SEPARATOR);
 
     // The design's four patterns keep their twins; those of the system's formats list a file once.

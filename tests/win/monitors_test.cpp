@@ -383,6 +383,7 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
                                    {"Предыдущая картинка", false},
                                    {"Открыть папку с картинкой", false},
                                    {"Разные картинки на мониторах", false},
+                                   {"Картинки из вложенных папок", false},
                                    {"Горячие клавиши", false},
                                    {"Больше не показывать эту картинку", false},
                                    {"", false},
@@ -400,10 +401,10 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
     // One monitor left: the item goes, and comes back with the second.
     services.shell.monitors.pop_back();
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-    EXPECT_EQ(builtItems().size(), 8u);
+    EXPECT_EQ(builtItems().size(), 9u);
     services.shell.monitors.push_back({"B", kRight});
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3840, 1080));
-    EXPECT_EQ(builtItems().size(), 9u);
+    EXPECT_EQ(builtItems().size(), 10u);
 }
 
 TEST_F(Monitors, ASettingsFileWithoutTheSwitchKeepsWithoutIt) {

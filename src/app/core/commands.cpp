@@ -95,4 +95,8 @@ std::optional<CommandLine> commandOfText(const std::string& text) {
     return line;
 }
 
+bool choosesPicture(Command command) {
+    return command == Command::Next || command == Command::Random || command == Command::Never;
+}
+
 }  // namespace app

@@ -30,6 +30,10 @@ struct CommandInfo {
 };
 
 const std::vector<CommandInfo>& commandTable();
+
+// Whether the command may choose a picture of the collection (next, random,
+// never): with pictures from sub-folders it waits for the tree to be read.
+bool choosesPicture(Command command);
 const CommandInfo& commandInfo(Command command);
 
 // What a command line asks for.
