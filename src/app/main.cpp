@@ -109,11 +109,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     platform::startupMark("application window");
     // As "Восстановить" in the tray menu: shown even when hidden, and in front.
     application.setWakeMessage(copy.wakeMessage(), platform::kWakeAnswer, [] { app::Form1->N_ShowClick(app::Form1); });
-    // A command of a later start, carried out as from the tray menu.
+    // A command of a later start, carried out as from the tray menu; nobody
+    // watches it choose (a scheduled task, say), so what cannot be shown is
+    // passed over.
     application.setCommandHandler(platform::kCommandFailedAnswer, [](const std::string& text) {
         const std::optional<app::CommandLine> command = app::commandOfText(text);
         if (!command) throw std::runtime_error("Неизвестная команда: " + text);
-        app::Form1->perform(*command->command, command->file);
+        app::Form1->perform(*command->command, command->file, true);
     });
     int exitCode = 1;
     try {

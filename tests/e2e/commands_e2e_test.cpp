@@ -162,6 +162,51 @@ TEST(CommandsE2e, WithNoCopyRunningTheCommandIsCarriedOutWithoutAWindow) {
     EXPECT_EQ(e2e::iniValue(ini, "min"), "33");
 }
 
+TEST(CommandsE2e, WithPicturesFromSubfoldersACommandWalksTheWholeTree) {
+    // The folder's own picture, then the sub-folders in name order, depth
+    // first; a damaged picture is passed over and named once, at the end.
+    support::TempFolder dir;
+    support::TempFolder pics;
+    const std::vector<std::string> tree = {pics.file("а.bmp"), pics.file("Зима\\снег.bmp"),
+                                           pics.file("Зима\\Горы\\пик.bmp"), pics.file("лето\\море.bmp")};
+    CreateDirectoryW(widen(pics.file("Зима")).c_str(), nullptr);
+    CreateDirectoryW(widen(pics.file("Зима\\Горы")).c_str(), nullptr);
+    CreateDirectoryW(widen(pics.file("лето")).c_str(), nullptr);
+    std::vector<std::string> bytes;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        bytes.push_back(support::makeBmp(4 + static_cast<int>(i), 3));
+        e2e::writeFile(tree[i], bytes.back());
+    }
+    e2e::writeFile(pics.file("Зима\\Горы\\битая.bmp"), "not a bitmap");  // before пик.bmp
+    e2e::App install(dir.path());
+    const std::string ini = install.iniPath();
+    e2e::storeValue(ini, "fpath", pics.folder());
+    e2e::storeValue(ini, "Selected", "0");
+    const std::string bmp = dir.file("murvane.bmp");
+
+    // Off: the folder's own picture only, as ever.
+    Finished done = runCommand(dir.path(), "/next");
+    EXPECT_EQ(done.exitCode, 0u) << done.errors;
+    EXPECT_EQ(e2e::readFile(bmp), bytes[0]);
+
+    WritePrivateProfileStringW(L"Library", L"subfolders", L"1", widen(ini).c_str());
+    struct Step {
+        int shown;
+        bool passedOver;  // the damaged picture is named
+    };
+    for (const Step step : {Step{1, false}, Step{2, true}, Step{3, false}, Step{0, false}}) {
+        SCOPED_TRACE(tree[static_cast<std::size_t>(step.shown)]);
+        done = runCommand(dir.path(), "/next");
+        EXPECT_EQ(done.exitCode, 0u) << done.errors;
+        EXPECT_FALSE(done.windowSeen);
+        EXPECT_EQ(e2e::readFile(bmp), bytes[static_cast<std::size_t>(step.shown)]);
+        EXPECT_EQ(historyValue(ini, historyValue(ini, "place")), tree[static_cast<std::size_t>(step.shown)]);
+        EXPECT_EQ(done.errors.find("битая.bmp") != std::string::npos, step.passedOver) << done.errors;
+    }
+    // The list's selection stays on the folder's own picture.
+    EXPECT_EQ(e2e::iniValue(ini, "Selected"), "0");
+}
+
 TEST(CommandsE2e, TwoCommandsAtOnceTakeTheirTurns) {
     support::TempFolder dir;
     Pictures pics({"a.bmp", "b.bmp", "c.bmp"});

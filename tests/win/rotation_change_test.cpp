@@ -9,7 +9,9 @@
 #include "app/main_form.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "support/wait.h"
 #include "ui/application.h"
+#include "ui/event.h"
 #include "ui/form.h"
 #include "win/pictures_test_files.h"
 #include "win/started_main_form.h"
@@ -19,6 +21,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <set>
@@ -246,36 +249,66 @@ TEST_F(Rotation, VanishedFileIsPassedSilently) {
     EXPECT_EQ(applied(), "c.bmp");
 }
 
-TEST_F(Rotation, FailingPreviewStopsBeforeTheWallpaperAndTheTimerGoesOn) {
+TEST_F(Rotation, ATickPassesOverADamagedPictureNamesItOnceAndAChangeByHandStillFails) {
     makePictures({"a.bmp", "b.bmp", "c.bmp"});
     writeFile(pics.path() + "b.bmp", "not a bitmap");
     start({{"changetime", "1"}, {"min", "5"}, {"Selected", "0"}});
     ASSERT_TRUE(form->Timer2.enabled());
     const std::size_t mark = services.timerCalls.size();
+    const std::string damaged = form->FLBox.folder() + "\\b.bmp";
 
+    // Nobody asked for this change: b.bmp is passed over, c.bmp shown, and
+    // the message naming b.bmp comes once the tick is done.
     systemTick(form->Timer2);
-    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Bitmap image is not valid"});
-    EXPECT_EQ(form->FLBox.itemIndex(), 1);
-    EXPECT_TRUE(services.wallpapers.empty());
-    EXPECT_FALSE(pictures_test::exists(wallpaperBmp()));
-
-    systemTick(form->Timer2);
-    EXPECT_EQ(wintest::recordedErrors().size(), 1u);
     EXPECT_EQ(form->FLBox.itemIndex(), 2);
     EXPECT_EQ(applied(), "c.bmp");
+    EXPECT_EQ(services.wallpapers.size(), 1u);
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    wintest::pump();
+    EXPECT_EQ(wintest::recordedErrors(),
+              std::vector<std::string>{"Картинка пропущена, её не удалось показать:\n" + damaged +
+                                       " (Bitmap image is not valid)"});
+
+    // The next round passes it by without trying it or naming it again.
+    systemTick(form->Timer2);
+    EXPECT_EQ(applied(), "a.bmp");
+    systemTick(form->Timer2);
+    EXPECT_EQ(applied(), "c.bmp");
+    wintest::pump();
+    EXPECT_EQ(wintest::recordedErrors().size(), 1u);
     EXPECT_TRUE(form->Timer2.enabled());
     EXPECT_TRUE(timerCalls(form->Timer2, mark).empty());
+
+    // Asked for from the tray: the change stops at b.bmp with its own message.
+    ui::runEvent([&] { form->N_ChangeClick(nullptr); });
+    EXPECT_EQ(applied(), "a.bmp");
+    ui::runEvent([&] { form->N_ChangeClick(nullptr); });
+    EXPECT_EQ(form->FLBox.itemIndex(), 1);
+    EXPECT_EQ(applied(), "a.bmp");
+    wintest::pump();
+    EXPECT_EQ(wintest::recordedErrors(),
+              (std::vector<std::string>{"Картинка пропущена, её не удалось показать:\n" + damaged +
+                                            " (Bitmap image is not valid)",
+                                        "Bitmap image is not valid"}));
+
+    // The change at start passes over it too.
+    start({{"change", "1"}, {"Selected", "0"}});
+    EXPECT_EQ(form->FLBox.itemIndex(), 2);
+    EXPECT_EQ(applied(), "c.bmp");
+    wintest::recordedErrors().clear();
+    wintest::pump();
+    EXPECT_EQ(wintest::recordedErrors().size(), 1u);
 }
 
 TEST_F(Rotation, AFailingStartStillStartsTheTimer) {
-    // The stored picture cannot be previewed, or the change at start picks one
-    // that cannot: the message comes, and the periodic change runs all the same.
+    // The stored picture cannot be previewed: the message comes, and the
+    // periodic change runs all the same.
     struct Case {
         const char* broken;
         const char* change;
         int selectedAfter;
     };
-    const Case cases[] = {{"a.bmp", "0", 0}, {"a.bmp", "1", 0}, {"b.bmp", "1", 1}};
+    const Case cases[] = {{"a.bmp", "0", 0}, {"a.bmp", "1", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.broken) + " broken, change=" + c.change);
         makePictures({"a.bmp", "b.bmp", "c.bmp"});
@@ -295,51 +328,39 @@ TEST_F(Rotation, AFailingStartStillStartsTheTimer) {
     }
 }
 
-TEST_F(Rotation, TicksWhileTheRotationsErrorIsOpenOpenNoSecondBox) {
+TEST_F(Rotation, PicturesPassedOverWhileTheMessageIsOpenOpenNoSecondBox) {
     // The program's application object: errors become boxes through the services.
     ui::Application app;
     app.setTitle(help::kApplicationTitle);
-    makePictures({"0.bmp", "a.bmp", "b.jpe", "c.JPE", "d.bmp"});
+    makePictures({"0.bmp", "a.bmp", "b.bmp", "c.jpe", "d.bmp"});
     writeFile(pics.path() + "a.bmp", "not a bitmap");
     start({{"changetime", "1"}, {"min", "1"}, {"Selected", "0"}});
     ASSERT_TRUE(services.boxes.empty());
 
-    // Ticks keep coming while the first box is open; each tries the next entry.
+    // Ticks keep coming while the message is open; what they pass over waits for it.
     int open = 0;
     int mostOpen = 0;
     services.whileBoxOpen = [&] {
         ++open;
         mostOpen = std::max(mostOpen, open);
         if (services.boxes.size() == 1) {
-            systemTick(form->Timer2);  // b.jpe fails
-            systemTick(form->Timer2);  // c.JPE fails: the latest
-            EXPECT_EQ(form->FLBox.itemIndex(), 3);
+            systemTick(form->Timer2);  // c.JPE passed over
+            EXPECT_EQ(applied(), "d.bmp");
+            wintest::pump();
         }
         --open;
     };
-    systemTick(form->Timer2);  // a.bmp fails
+    systemTick(form->Timer2);  // a.bmp passed over
+    EXPECT_EQ(applied(), "b.bmp");
+    wintest::pump();
     EXPECT_EQ(mostOpen, 1);
     ASSERT_EQ(services.boxes.size(), 2u);
-    EXPECT_EQ(services.boxes[0].text, "Bitmap image is not valid.");
-    EXPECT_EQ(services.boxes[1].text, "Unknown picture file extension (.JPE)");
-    EXPECT_TRUE(services.wallpapers.empty());
-
-    // Once closed, the next failure has a box of its own again; a good entry none.
+    const std::string folder = form->FLBox.folder();
+    EXPECT_EQ(services.boxes[0].text,
+              "Картинка пропущена, её не удалось показать:\n" + folder + "\\a.bmp (Bitmap image is not valid)");
+    EXPECT_EQ(services.boxes[1].text, "Картинка пропущена, её не удалось показать:\n" + folder +
+                                          "\\c.jpe (Unknown picture file extension (.jpe))");
     services.whileBoxOpen = nullptr;
-    systemTick(form->Timer2);  // d.bmp works
-    EXPECT_EQ(applied(), "d.bmp");
-    writeFile(pics.path() + "0.bmp", "broken now");
-    systemTick(form->Timer2);
-    ASSERT_EQ(services.boxes.size(), 3u);
-    EXPECT_EQ(services.boxes[2].text, "Bitmap image is not valid.");
-
-    // Another handler's error during the rotation's box still has its own box.
-    services.whileBoxOpen = [&] {
-        if (services.boxes.size() == 4) ui::runEvent([] { throw std::runtime_error("Elsewhere"); });
-    };
-    systemTick(form->Timer2);  // a.bmp again
-    ASSERT_EQ(services.boxes.size(), 5u);
-    EXPECT_EQ(services.boxes[4].text, "Elsewhere.");
     Form1 = nullptr;
     form.reset();
 }
@@ -380,6 +401,118 @@ TEST_F(Rotation, RandomDealsEveryPictureOnceARoundAndTheDeckOutlivesARestart) {
         form->N_ChangeClick(nullptr);
         EXPECT_TRUE(shown.insert(applied()).second) << applied() << " came again within the round";
     }
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
+// "Картинки из вложенных папок": a tree with Cyrillic names.
+class Subfolders : public Rotation {
+protected:
+    // The tree's pictures in the order of the walk, bitmaps of distinct sizes.
+    void makeTree() {
+        for (const char* folder : {"Лето", "Лето\\Горы", "зима"})
+            ASSERT_TRUE(CreateDirectoryW(widen(pics.path() + folder).c_str(), nullptr));
+        int size = 4;
+        for (const std::string& path : walk()) writeFile(path, makeBmp(size, size)), ++size;
+    }
+    std::vector<std::string> walk() const {
+        return {pics.path() + "А.bmp", pics.path() + "б.bmp", pics.path() + "зима\\снег.bmp",
+                pics.path() + "Лето\\море 1.bmp", pics.path() + "Лето\\Горы\\вершина.bmp"};
+    }
+    // The picture of the walk now in the wallpaper bitmap.
+    std::string shown() const {
+        if (!pictures_test::exists(wallpaperBmp())) return "";
+        const std::string bytes = readFile(wallpaperBmp());
+        for (const std::string& path : walk())
+            if (readFile(path) == bytes) return path.substr(pics.path().size());
+        return "?";
+    }
+    // Handles the window's messages until the tree has been read.
+    bool treeRead() {
+        return support::waitUntil([&] {
+            wintest::pump();
+            return form->changer.tree() != nullptr;
+        });
+    }
+    std::string hint() const { return narrow(form->RxTray.tooltip()); }
+};
+
+TEST_F(Subfolders, ChangesWalkTheWholeTreeAndTheListKeepsTheFoldersOwn) {
+    makeTree();
+    libraryKeys = {{"subfolders", "1"}};
+    start({{"Selected", "0"}});
+    EXPECT_TRUE(form->N_Subfolders.checked);
+    ASSERT_EQ(form->FLBox.count(), 2);
+    // The window does not wait for the tree: the hint tells of the reading.
+    EXPECT_EQ(hint(), "Murvane  ver 1.1 — читаю вложенные папки");
+    ASSERT_TRUE(treeRead());
+    EXPECT_EQ(hint(), "Murvane  ver 1.1 — 5 картинок");
+
+    // Next walks into the sub-folders in name order, depth first, and round.
+    struct Step {
+        const char* shown;
+        int selected;  // the list's selection: it moves only to the folder's own pictures
+        const char* caption;
+    };
+    const Step steps[] = {{"б.bmp", 1, "б.bmp"},
+                          {"зима\\снег.bmp", 1, "снег.bmp"},
+                          {"Лето\\море 1.bmp", 1, "море 1.bmp"},
+                          {"Лето\\Горы\\вершина.bmp", 1, "вершина.bmp"},
+                          {"А.bmp", 0, "А.bmp"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        form->N_ChangeClick(nullptr);
+        EXPECT_EQ(shown(), step.shown);
+        EXPECT_EQ(form->FLBox.itemIndex(), step.selected);
+        EXPECT_EQ(form->text(), std::string("Murvane  ver 1.1  -  ") + step.caption) << "the preview shows it";
+    }
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+
+    // A picture added below is found once the watch has seen it (Wine tells
+    // of changes in the folder itself only), and the settings keep the switch.
+    writeFile(pics.path() + "в.bmp", makeBmp(20, 20));
+    EXPECT_TRUE(support::waitUntil([&] {
+        wintest::pump();
+        return form->changer.tree()->tree.size() == 6;
+    }, std::chrono::seconds(15)));
+    EXPECT_EQ(hint(), "Murvane  ver 1.1 — 6 картинок");
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nsubfolders=1\r\n"), std::string::npos) << readFile(iniPath());
+
+    // Off: the list's own pictures only, as ever, and the plain hint.
+    form->N_SubfoldersClick(&form->N_Subfolders);
+    EXPECT_EQ(hint(), "Murvane  ver 1.1");
+    for (const char* expected : {"б.bmp", "А.bmp", "б.bmp"}) {
+        form->N_ChangeClick(nullptr);
+        EXPECT_EQ(form->FLBox.item(form->FLBox.itemIndex()), expected);
+    }
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nsubfolders=0\r\n"), std::string::npos) << readFile(iniPath());
+}
+
+TEST_F(Subfolders, TheChangeAtStartWaitsForTheTree) {
+    // The folder has no picture of its own: with the sub-folders on, the
+    // change at start and the rotation run all the same, once the tree is read.
+    ASSERT_TRUE(CreateDirectoryW(widen(pics.path() + "Папка").c_str(), nullptr));
+    writeFile(pics.path() + "Папка\\один.bmp", makeBmp(5, 5));
+    writeFile(pics.path() + "Папка\\два.bmp", makeBmp(6, 6));
+    libraryKeys = {{"subfolders", "1"}};
+    start({{"change", "1"}, {"changetime", "1"}, {"min", "2"}});
+    EXPECT_EQ(form->FLBox.count(), 0);
+    EXPECT_TRUE(services.wallpapers.empty()) << "no change before the tree is read";
+    EXPECT_TRUE(form->Timer2.enabled());
+    ASSERT_TRUE(treeRead());
+    EXPECT_EQ(services.wallpapers.size(), 1u);
+    EXPECT_EQ(readFile(wallpaperBmp()), readFile(pics.path() + "Папка\\два.bmp"));
+    EXPECT_EQ(form->text(), "Murvane  ver 1.1  -  два.bmp");
+    EXPECT_EQ(hint(), "Murvane  ver 1.1 — 2 картинки");
+
+    // Without the sub-folders nothing changes at start in such a folder, as ever.
+    libraryKeys.clear();
+    start({{"change", "1"}, {"changetime", "1"}, {"min", "2"}});
+    wintest::pump();
+    EXPECT_TRUE(services.wallpapers.empty());
+    EXPECT_FALSE(form->Timer2.enabled());
+    EXPECT_EQ(hint(), "Murvane  ver 1.1");
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
 }
 

@@ -51,6 +51,9 @@ protected:
             WritePrivateProfileStringW(L"Option", platform::widen(key).c_str(), platform::widen(value).c_str(),
                                        ini.c_str());
         if (different) WritePrivateProfileStringW(L"Monitors", L"different", platform::widen(different).c_str(), ini.c_str());
+        for (const auto& [key, value] : libraryKeys)
+            WritePrivateProfileStringW(L"Library", platform::widen(key).c_str(), platform::widen(value).c_str(),
+                                       ini.c_str());
         services.timerCalls.clear();
         form = std::make_unique<TForm1>();
         Form1 = form.get();
@@ -66,6 +69,9 @@ protected:
 
     // A tick as the system delivers it: through the event dispatcher.
     static void systemTick(const ui::Timer& timer) { SendMessageW(timer.handle(), WM_TIMER, ui::Timer::timerId(), 0); }
+
+    // Keys of [Library] the next startWith stores too.
+    std::vector<std::pair<std::string, std::string>> libraryKeys;
 
     support::TempFolder exe;
     Services services{exe.path() + "murvane.exe"};
