@@ -5,6 +5,7 @@
 #include "pictures/core/picture_files.h"
 #include "pictures/core/rotation.h"
 #include "pictures/monitor_wallpaper.h"
+#include "pictures/preview.h"
 #include "pictures/wallpaper.h"
 #include "platform/core/paths.h"
 #include "platform/services.h"
@@ -29,6 +30,20 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return std::string();
     return path.substr(0, slash == 2 && path.size() > 1 && path[1] == ':' ? 3 : slash);
 }
+
+// Whether the picture itself keeps a change from showing it: it cannot be
+// read as a picture. (A picture that can is not to blame for a bitmap that
+// cannot be written.)
+// Why the picture cannot be read; empty when it can.
+std::string readError(const std::string& path) {
+    try {
+        pictures::loadPreviewPicture(path);
+        return std::string();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+bool cannotBeRead(const std::string& path) { return !readError(path).empty(); }
 
 std::uint32_t seedNow() { return platform::services().millisecondsSinceMidnightUtc(); }
 
@@ -253,8 +268,9 @@ void Changer::change(bool random) {
         if (fileThere(path)) history_.record({path});
     };
     if (choice.passOver) {
-        pictures::changePassingOver(count, candidate, apply,
-                                    [this](int entry) { return pathAt(static_cast<std::size_t>(entry)); }, passedOver);
+        const auto pathOf = [this](int entry) { return pathAt(static_cast<std::size_t>(entry)); };
+        pictures::changePassingOver(count, candidate, apply, pathOf, passedOver,
+                                    [&pathOf](int entry) { return cannotBeRead(pathOf(entry)); });
         return;
     }
     const int entry = candidate();
@@ -293,7 +309,7 @@ bool Changer::changeOnEveryMonitor(bool random) {
         int current = -1;
         const int position = walkPosition();
         for (std::size_t i = 0; i < count; ++i) {
-            if (excludedAt(i)) continue;
+            if (excludedAt(i) || (choice.passOver && passedOver.contains(pathAt(i)))) continue;
             if (static_cast<int>(i) <= position) current = static_cast<int>(entries.size());
             entries.push_back(static_cast<int>(i));
         }
@@ -304,11 +320,27 @@ bool Changer::changeOnEveryMonitor(bool random) {
         for (int& k : chosen.entries) k = entries[static_cast<std::size_t>(k)];
         if (chosen.selection >= 0) chosen.selection = entries[static_cast<std::size_t>(chosen.selection)];
     }
-    // As with one picture: the window shows where the list now stands first.
-    show(chosen.selection);
     std::vector<std::string> sources;
     for (int entry : chosen.entries) sources.push_back(entryPath(entry));
-    if (wallpapers->apply(sources)) {
+    bool applied = false;
+    try {
+        // As with one picture: the window shows where the list now stands first.
+        show(chosen.selection);
+        applied = wallpapers->apply(sources);
+    } catch (const std::exception&) {
+        // Unattended: the pictures that cannot be read are passed over, and the
+        // change is made again without them (each round leaves out one more).
+        if (!choice.passOver) throw;
+        bool passed = false;
+        for (const std::string& source : sources) {
+            if (passedOver.contains(source)) continue;
+            const std::string why = readError(source);
+            if (!why.empty()) passed = passedOver.add(source, why) || passed;
+        }
+        if (!passed) throw;
+        return changeOnEveryMonitor(random);
+    }
+    if (applied) {
         history_.record(sources);
     } else {
         const std::string path = tree_ ? (chosen.selection >= 0 ? entryPath(chosen.selection) : std::string())

@@ -55,6 +55,19 @@ TEST(PassedOver, TheNextPictureThatCanBeShownIsShownAtMostOnceRound) {
     }
 }
 
+TEST(PassedOver, AFailureThatIsNotThePicturesOwnIsRaisedAndPassesNothingOver) {
+    pictures::PassedOver passed;
+    int at = 0;
+    const auto next = [&] { return at++; };
+    // 0 cannot be read; 1 can, but its bitmap cannot be written.
+    const auto apply = [](int i) { throw std::runtime_error(i == 0 ? "damaged" : "disk full"); };
+    const auto atFault = [](int i) { return i == 0; };
+    EXPECT_THROW(pictures::changePassingOver(5, next, apply, pathOf, passed, atFault), std::runtime_error);
+    EXPECT_EQ(passed.size(), 1u);
+    EXPECT_TRUE(passed.contains(pathOf(0)));
+    EXPECT_EQ(at, 2) << "stopped at the failure that was not the picture's";
+}
+
 TEST(PassedOver, EachPictureIsNamedOnceInOneMessage) {
     pictures::PassedOver passed;
     EXPECT_EQ(passed.untoldMessage(), "");

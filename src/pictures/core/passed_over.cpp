@@ -23,7 +23,8 @@ std::string PassedOver::untoldMessage() {
 }
 
 int changePassingOver(std::size_t tries, const std::function<int()>& next, const std::function<void(int)>& apply,
-                      const std::function<std::string(int)>& pathOf, PassedOver& passed) {
+                      const std::function<std::string(int)>& pathOf, PassedOver& passed,
+                      const std::function<bool(int)>& pictureAtFault) {
     for (std::size_t attempt = 0; attempt < tries; ++attempt) {
         const int candidate = next();
         if (candidate < 0) return -1;
@@ -31,6 +32,7 @@ int changePassingOver(std::size_t tries, const std::function<int()>& next, const
             apply(candidate);
             return candidate;
         } catch (const std::exception& e) {
+            if (pictureAtFault && !pictureAtFault(candidate)) throw;
             passed.add(pathOf(candidate), e.what());
         }
     }

@@ -36,8 +36,12 @@ private:
 // for a picture it cannot show: that picture is added to passed with the
 // error's text, and the next one is tried. Gives the index shown, or -1 when
 // none could be shown in tries. next() is expected to leave out the pictures
-// passed already holds.
+// passed already holds. pictureAtFault, when given, tells whether a failure
+// was the picture's own (it cannot be read); where it was not (the bitmap
+// could not be written: the disk is full, say), the failure is raised again
+// and nothing is passed over.
 int changePassingOver(std::size_t tries, const std::function<int()>& next, const std::function<void(int)>& apply,
-                      const std::function<std::string(int)>& pathOf, PassedOver& passed);
+                      const std::function<std::string(int)>& pathOf, PassedOver& passed,
+                      const std::function<bool(int)>& pictureAtFault = nullptr);
 
 }  // namespace pictures
