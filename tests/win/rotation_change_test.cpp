@@ -434,6 +434,12 @@ protected:
         });
     }
     std::string hint() const { return narrow(form->RxTray.tooltip()); }
+    // [Library] subfolders= of the settings file.
+    std::string storedSwitch() const {
+        wchar_t text[16] = {};
+        GetPrivateProfileStringW(L"Library", L"subfolders", L"<missing>", text, 16, widen(iniPath()).c_str());
+        return narrow(text);
+    }
 };
 
 TEST_F(Subfolders, ChangesWalkTheWholeTreeAndTheListKeepsTheFoldersOwn) {
@@ -476,7 +482,7 @@ TEST_F(Subfolders, ChangesWalkTheWholeTreeAndTheListKeepsTheFoldersOwn) {
     }, std::chrono::seconds(15)));
     EXPECT_EQ(hint(), "Murvane  ver 1.1 — 6 картинок");
     form->Pan_SaveClick(&form->Pan_Save);
-    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nsubfolders=1\r\n"), std::string::npos) << readFile(iniPath());
+    EXPECT_EQ(storedSwitch(), "1");
 
     // Off: the list's own pictures only, as ever, and the plain hint.
     form->N_SubfoldersClick(&form->N_Subfolders);
@@ -486,7 +492,7 @@ TEST_F(Subfolders, ChangesWalkTheWholeTreeAndTheListKeepsTheFoldersOwn) {
         EXPECT_EQ(form->FLBox.item(form->FLBox.itemIndex()), expected);
     }
     form->Pan_SaveClick(&form->Pan_Save);
-    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nsubfolders=0\r\n"), std::string::npos) << readFile(iniPath());
+    EXPECT_EQ(storedSwitch(), "0");
 }
 
 TEST_F(Subfolders, TheChangeAtStartWaitsForTheTree) {
@@ -514,6 +520,9 @@ TEST_F(Subfolders, TheChangeAtStartWaitsForTheTree) {
     EXPECT_FALSE(form->Timer2.enabled());
     EXPECT_EQ(hint(), "Murvane  ver 1.1");
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    // A settings file that never had the switch is saved without it.
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_EQ(storedSwitch(), "<missing>");
 }
 
 }  // namespace
