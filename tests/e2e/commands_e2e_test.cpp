@@ -177,7 +177,7 @@ TEST(CommandsE2e, WithPicturesFromSubfoldersACommandWalksTheWholeTree) {
         bytes.push_back(support::makeBmp(4 + static_cast<int>(i), 3));
         e2e::writeFile(tree[i], bytes.back());
     }
-    e2e::writeFile(pics.file("Зима\\Горы\\битая.bmp"), "not a bitmap");  // before пик.bmp
+    e2e::writeFile(pics.file("Зима\\Горы\\битая.jpg"), "not a JPEG");  // before пик.bmp
     e2e::App install(dir.path());
     const std::string ini = install.iniPath();
     e2e::storeValue(ini, "fpath", pics.folder());
@@ -201,7 +201,7 @@ TEST(CommandsE2e, WithPicturesFromSubfoldersACommandWalksTheWholeTree) {
         EXPECT_FALSE(done.windowSeen);
         EXPECT_EQ(e2e::readFile(bmp), bytes[static_cast<std::size_t>(step.shown)]);
         EXPECT_EQ(historyValue(ini, historyValue(ini, "place")), tree[static_cast<std::size_t>(step.shown)]);
-        EXPECT_EQ(done.errors.find("битая.bmp") != std::string::npos, step.passedOver) << done.errors;
+        EXPECT_EQ(done.errors.find("битая.jpg") != std::string::npos, step.passedOver) << done.errors;
     }
     // The list's selection stays on the folder's own picture.
     EXPECT_EQ(e2e::iniValue(ini, "Selected"), "0");
