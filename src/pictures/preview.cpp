@@ -78,7 +78,10 @@ void refreshPreview(const std::string& path, const PreviewTargets& t) {
 
     const PreviewBox box = previewBoxOf(t.window);
     const std::string name = platform::fileNamePart(path);
-    const std::optional<std::uint64_t> fileSize = sizeInCurrentDirectory(name);
+    // A picture of another folder (one of a sub-folder, shown by a change) is
+    // looked up where it is.
+    std::optional<std::uint64_t> fileSize = sizeInCurrentDirectory(name);
+    if (!fileSize) fileSize = sizeInCurrentDirectory(path);
     // The picture already shown, with nothing changed since, is not decoded
     // again; its texts are written anew.
     const Shown wanted{&t.image, path, fileSize, box, services().desktopColour()};
