@@ -525,4 +525,22 @@ TEST_F(Subfolders, TheChangeAtStartWaitsForTheTree) {
     EXPECT_EQ(storedSwitch(), "<missing>");
 }
 
+TEST_F(Subfolders, RandomDealsEveryPictureOfTheTreeOnceARound) {
+    makeTree();
+    libraryKeys = {{"subfolders", "1"}};
+    start({{"random", "1"}, {"Selected", "0"}});
+    // A command from outside before the tree is read waits for it.
+    form->perform(app::Command::Random, std::string(), true);
+    EXPECT_TRUE(services.wallpapers.empty());
+    ASSERT_TRUE(treeRead());
+    ASSERT_EQ(services.wallpapers.size(), 1u);
+    std::set<std::string> round{shown()};
+    for (int i = 1; i < 5; ++i) {
+        form->N_ChangeClick(nullptr);
+        EXPECT_TRUE(round.insert(shown()).second) << shown() << " came again within the round";
+    }
+    EXPECT_EQ(round.size(), 5u);
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
 }  // namespace
