@@ -322,6 +322,8 @@ bool Changer::changeOnEveryMonitor(bool random) {
     }
     std::vector<std::string> sources;
     for (int entry : chosen.entries) sources.push_back(entryPath(entry));
+    const int selectionBefore = selection_;
+    const std::string walkBefore = walkFrom_;
     bool applied = false;
     try {
         // As with one picture: the window shows where the list now stands first.
@@ -338,6 +340,9 @@ bool Changer::changeOnEveryMonitor(bool random) {
             if (!why.empty()) passed = passedOver.add(source, why) || passed;
         }
         if (!passed) throw;
+        // Again from where the walk stood, so that the pictures due with them still come.
+        selection_ = selectionBefore;
+        walkFrom_ = walkBefore;
         return changeOnEveryMonitor(random);
     }
     if (applied) {

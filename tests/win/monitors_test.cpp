@@ -341,6 +341,44 @@ TEST_F(Monitors, APictureThatCannotBeWrittenChangesNoMonitor) {
     EXPECT_FALSE(support::temporaryFileLeft(bitmap(2)));
 }
 
+TEST_F(Monitors, ATickPassesOverWhatCannotBeReadButNotABitmapThatCannotBeWritten) {
+    makePictures({"w1.bmp"});
+    writeFile(pics.path() + "w2.jpg", pictures_test::makeJpeg(64, 48));
+    // w3: its header gives its side, but the pixels are missing.
+    support::BmpFile noPixels;
+    noPixels.width = 64;
+    noPixels.height = 48;
+    const support::Bytes damaged = noPixels.bytes();
+    writeFile(pics.path() + "w3.bmp", std::string(damaged.begin(), damaged.end()));
+    writeFile(pics.path() + "w4.jpg", pictures_test::makeJpeg(60, 40));
+    start({{"Selected", "0"}, {"changetime", "1"}});
+    ASSERT_TRUE(form->Timer2.enabled());
+
+    // w2 and w3 were due: w3 cannot be previewed; it is passed over, and the
+    // monitors get w2 and w4.
+    SendMessageW(form->Timer2.handle(), WM_TIMER, ui::Timer::timerId(), 0);
+    EXPECT_EQ(services.shell.sets.size(), 2u);
+    EXPECT_EQ(form->changer.history().current()->size(), 2u);
+    EXPECT_EQ(form->changer.currentPicture(), form->FLBox.folder() + "\\w2.jpg");
+    EXPECT_EQ(form->FLBox.itemIndex(), 3);
+    wintest::pump();
+    ASSERT_EQ(wintest::recordedErrors().size(), 1u);
+    EXPECT_EQ(wintest::recordedErrors()[0].rfind("Картинка пропущена, её не удалось показать:\n" +
+                                                  form->FLBox.folder() + "\\w3.bmp (", 0),
+              0u)
+        << wintest::recordedErrors()[0];
+
+    // A full disk is not the pictures' fault: the tick's error, nothing passed over.
+    services.freeSpace = 1000;
+    services.shell.sets.clear();
+    wintest::recordedErrors().clear();
+    SendMessageW(form->Timer2.handle(), WM_TIMER, ui::Timer::timerId(), 0);
+    wintest::pump();
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Stream write error"});
+    EXPECT_TRUE(services.shell.sets.empty());
+    EXPECT_EQ(form->changer.passedOver.size(), 1u);
+}
+
 TEST_F(Monitors, PutOnTheDesktopGoesToTheMonitorOfTheWindow) {
     makePictures({"w1.bmp", "w2.bmp"});
     writeFile(bitmap(1), "first stays");
