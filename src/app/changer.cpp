@@ -6,6 +6,7 @@
 #include "pictures/core/rotation.h"
 #include "pictures/monitor_wallpaper.h"
 #include "pictures/wallpaper.h"
+#include "pictures/wallpaper_placement.h"
 #include "platform/core/paths.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -109,6 +110,7 @@ void Changer::follow(const std::string& path) {
 }
 
 bool Changer::run(Command command, const std::string& file) {
+    if (command != Command::Show && command != Command::Exit) pictures::applyPlacement(choice.placement);
     switch (command) {
     case Command::Next:
         next();

@@ -11,6 +11,7 @@
 #include "pictures/core/deck.h"
 #include "pictures/core/exclusions.h"
 #include "pictures/core/picture_history.h"
+#include "pictures/core/placement.h"
 
 #include <windows.h>
 
@@ -43,6 +44,8 @@ public:
     struct Choice {
         bool random = false;       // "Случайная картинка"
         bool eachMonitor = false;  // "Разные картинки на мониторах"
+        // "Расположение": set before every command that may put a picture on the desktop.
+        pictures::Placement placement = pictures::Placement::System;
     };
     Choice choice;
 

@@ -2,6 +2,7 @@
 
 #include "app/changer.h"
 #include "pictures/core/exclusions.h"
+#include "pictures/core/placement.h"
 #include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -36,7 +37,7 @@ void runWithoutWindow(Command command, const std::string& file) {
     const settings::Options options = settings::readOptions(stored, platform::services().currentDirectory());
 
     Changer changer;
-    changer.choice = {options.random, options.different};
+    changer.choice = {options.random, options.different, pictures::placementOfText(options.style)};
     PictureList list = listPictures(fullFolder(options.fpath));
     const int selection = settings::storedSelection(list.names, options.selected, options.selectedName);
     changer.setList(std::move(list), selection);

@@ -13,9 +13,13 @@ namespace app {
 
 void TForm1::perform(Command command, const std::string& file) {
     // The switches as the window shows them now.
-    changer.choice = {CB_Random.checked(), N_Monitors.checked};
+    changer.choice = {CB_Random.checked(), N_Monitors.checked, placement()};
     changer.window = handle();
-    if (!changer.run(command, file)) {
+    if (changer.run(command, file)) {
+        // The user's change serves a timed one that waited for the screen.
+        quiet_.userChanged();
+        Timer3.setEnabled(false);
+    } else {
         if (command == Command::Exit) {
             close();
             return;
@@ -51,6 +55,9 @@ void TForm1::updateTrayItems() {
     N_Never.enabled = N_Folder.enabled;
     N_Restore.visible = !changer.exclusions.empty();
     N_Restore.caption = changer.exclusions.restoreCaption();
+    // "Расширение" only where there are monitors to span, or while it is the choice.
+    ui::MenuItem& span = placementItem(pictures::Placement::Span);
+    span.visible = N_Monitors.visible || span.checked;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 
 #include "pictures/core/exclusions.h"
+#include "platform/services.h"
 #include "settings/ini_file.h"
 #include "ui/event.h"
 
@@ -35,6 +36,15 @@ void TForm1::saveExclusions() {
 }
 
 void TForm1::Timer2Timer(ui::Component*) {
+    // The screen is taken: the change waits for it (app/pictures_quiet.cpp).
+    if (!quiet_.timerDue(platform::services().userNotificationState())) {
+        Timer3.setEnabled(true);
+        return;
+    }
+    timedChange();
+}
+
+void TForm1::timedChange() {
     std::optional<std::string> failure = ui::catchEvent([this] { N_ChangeClick(this); });
     if (!failure) return;
     if (rotationErrorOpen) {
