@@ -3,7 +3,8 @@
 # private Xvfb, and saves two pictures:
 #   docs/help-window.png  the help window, opened with "Помощь";
 #   docs/tray-menu.png    the whole desktop after "Скрыть", with the tray icon's
-#                         menu opened by a right click on the icon.
+#                         menu opened by a right click on the icon, and its
+#                         submenus "Настройки" and "Расположение" opened by keys.
 #   [MURVANE_PREFIX_KIND=western|plain|hidpi [MURVANE_PREFIX_DPI=192]] scripts/screenshot-tray.sh [build-dir]
 #   (default: build/mingw; a Western or 144-dpi prefix adds "-KIND" to the names)
 # MURVANE_FAKE_MONITORS=1 takes a prefix of its own in which the tests' stand-in
@@ -145,6 +146,13 @@ xdotool mousemove "$x" "$y"
 sleep 0.5
 xdotool click 3
 sleep 1.5
+# Up to "Настройки" (the last but the separator and "Выход"), into it, down to
+# "Расположение" (past the monitors' item where it is shown) and into that.
+xdotool key Up Up Right
+sleep 0.5
+if [ -n "${MURVANE_FAKE_MONITORS:-}" ]; then xdotool key Down; fi
+xdotool key Down Down Right
+sleep 1.5
 import -window root "$here/docs/tray-menu$shot_suffix.png"
 echo "screenshot: desktop with the tray menu (right click at $x,$y) saved to docs/tray-menu$shot_suffix.png"
-xdotool key Escape
+xdotool key Escape Escape Escape
