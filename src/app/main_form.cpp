@@ -196,7 +196,7 @@ void TForm1::createControls() {
     PopMenu.add(N_Sep);
     PopMenu.add(N_Close);
     N_Settings.add(N_Monitors);
-    // The picture collection's switches follow the monitors' one.
+    // The switches of the picture collection (its subfolders) come here, after the monitors' one.
     N_Settings.add(N_Keys);
     N_Settings.add(N_Quiet);
     N_Settings.add(N_Placement);
