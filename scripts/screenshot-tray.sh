@@ -3,12 +3,15 @@
 # private Xvfb, and saves two pictures:
 #   docs/help-window.png  the help window, opened with "Помощь";
 #   docs/tray-menu.png    the whole desktop after "Скрыть", with the tray icon's
-#                         menu opened by a right click on the icon.
+#                         menu opened by a right click on the icon, and its
+#                         submenu "Настройки" opened by keys (with the
+#                         monitors below, "Расположение" in it as well).
 #   [MURVANE_PREFIX_KIND=western|plain|hidpi [MURVANE_PREFIX_DPI=192]] scripts/screenshot-tray.sh [build-dir]
 #   (default: build/mingw; a Western or 144-dpi prefix adds "-KIND" to the names)
 # MURVANE_FAKE_MONITORS=1 takes a prefix of its own in which the tests' stand-in
 # for the shell's wallpaper object (tests/fake_wallpaper) is registered with two
-# monitors, and saves only the menu, as docs/tray-menu-monitors.png.
+# monitors, and saves the desktop with the menu, "Настройки" and "Расположение"
+# open, as docs/tray-menu-monitors.png.
 # The program runs from a temporary folder, in a Wine prefix of its own inside
 # the build folder, so nothing of a real run or of the tests is touched.
 set -euo pipefail
@@ -36,9 +39,12 @@ fi
 #   shot.exe help   presses "Помощь" and writes the help window's place to help.txt
 #   shot.exe hide   closes the help window, presses "Скрыть" and writes the
 #                   notification area's place to tray.txt
+#   shot.exe options N [open]  in the open tray menu, goes up to "Настройки",
+#                   into it, N items down to "Расположение", and with "open" into that
 cat >"$work/shot.c" <<'C'
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -82,9 +88,27 @@ static int writeRect(const char* file, HWND w) {
     return 0;
 }
 
+static void key(HWND w, UINT vk) {
+    LPARAM scan = (LPARAM)MapVirtualKeyW(vk, MAPVK_VK_TO_VSC) << 16;
+    PostMessageW(w, WM_KEYDOWN, vk, 1 | scan);
+    PostMessageW(w, WM_KEYUP, vk, 1 | scan | ((LPARAM)3 << 30));
+    Sleep(200);
+}
+
 int main(int argc, char** argv) {
     int i;
     if (argc < 2) return 2;
+    if (strcmp(argv[1], "options") == 0 && argc > 2) {
+        HWND menu = NULL;
+        for (i = 0; i < 100 && !(menu = FindWindowW(L"#32768", NULL)); ++i) Sleep(100);
+        if (!menu) return 1;
+        key(menu, VK_UP);
+        key(menu, VK_UP);
+        key(menu, VK_RIGHT);
+        for (i = atoi(argv[2]); i > 0; --i) key(menu, VK_DOWN);
+        if (argc > 3) key(menu, VK_RIGHT);
+        return 0;
+    }
     SetProcessDPIAware(); /* device pixels, as the program sees them */
     for (i = 0; i < 300; ++i) {
         find();
@@ -145,6 +169,16 @@ xdotool mousemove "$x" "$y"
 sleep 0.5
 xdotool click 3
 sleep 1.5
+# Up to "Настройки" (the last but the separator and "Выход"), into it, down to
+# "Расположение" (past the monitors' item where it is shown) and, with the
+# monitors, into that too.
+if [ -n "${MURVANE_FAKE_MONITORS:-}" ]; then
+  desktop shot.exe options 3 open
+else
+  desktop shot.exe options 2
+fi
+sleep 1
+sleep 1.5
 import -window root "$here/docs/tray-menu$shot_suffix.png"
 echo "screenshot: desktop with the tray menu (right click at $x,$y) saved to docs/tray-menu$shot_suffix.png"
-xdotool key Escape
+xdotool key Escape Escape Escape

@@ -7,6 +7,7 @@
 #include "pictures/monitor_wallpaper.h"
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
+#include "pictures/wallpaper_placement.h"
 #include "platform/core/paths.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -170,6 +171,7 @@ void Changer::follow(const std::string& path) {
 }
 
 bool Changer::run(Command command, const std::string& file) {
+    if (command != Command::Show && command != Command::Exit) pictures::applyPlacement(choice.placement);
     switch (command) {
     case Command::Next:
         next();

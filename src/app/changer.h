@@ -13,6 +13,7 @@
 #include "pictures/core/passed_over.h"
 #include "pictures/core/picture_history.h"
 #include "pictures/core/picture_tree.h"
+#include "pictures/core/placement.h"
 
 #include <windows.h>
 
@@ -49,6 +50,8 @@ public:
         // at start, a command from outside): a picture that cannot be shown
         // is passed over for the next one, at most once round the collection.
         bool passOver = false;
+        // "Расположение": set before every command that may put a picture on the desktop.
+        pictures::Placement placement = pictures::Placement::System;
     };
     Choice choice;
 

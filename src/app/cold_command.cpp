@@ -5,6 +5,7 @@
 #include "pictures/core/exclusions.h"
 #include "pictures/tree_reader.h"
 #include "platform/console.h"
+#include "pictures/core/placement.h"
 #include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -41,7 +42,7 @@ void runWithoutWindow(Command command, const std::string& file) {
     Changer changer;
     // Nobody watches a command from outside pick its picture (a scheduled
     // task, say): what cannot be shown is passed over, and named at the end.
-    changer.choice = {options.random, options.different, true};
+    changer.choice = {options.random, options.different, true, pictures::placementOfText(options.style)};
     PictureList list = listPictures(fullFolder(options.fpath));
     // With the pictures of the sub-folders, their tree is read here and now:
     // there is no window to keep waiting.

@@ -19,7 +19,7 @@ void TForm1::perform(Command command, const std::string& file, bool unattended) 
         return;
     }
     // The switches as the window shows them now.
-    changer.choice = {CB_Random.checked(), N_Monitors.checked, unattended};
+    changer.choice = {CB_Random.checked(), N_Monitors.checked, unattended, placement()};
     changer.window = handle();
     const std::size_t passed = changer.passedOver.size();
     struct TellPassedOver {
@@ -29,7 +29,11 @@ void TForm1::perform(Command command, const std::string& file, bool unattended) 
             if (form.changer.passedOver.size() != before) form.tellPassedOver();
         }
     } tell{*this, passed};
-    if (!changer.run(command, file)) {
+    if (changer.run(command, file)) {
+        // The user's change serves a timed one that waited for the screen.
+        quiet_.userChanged();
+        Timer3.setEnabled(false);
+    } else {
         if (command == Command::Exit) {
             close();
             return;
@@ -67,6 +71,9 @@ void TForm1::updateTrayItems() {
     N_Never.enabled = N_Folder.enabled;
     N_Restore.visible = !changer.exclusions.empty();
     N_Restore.caption = changer.exclusions.restoreCaption();
+    // "Расширение" only where there are monitors to span, or while it is the choice.
+    ui::MenuItem& span = placementItem(pictures::Placement::Span);
+    span.visible = N_Monitors.visible || span.checked;
 }
 
 }  // namespace app

@@ -10,6 +10,9 @@
 #include "settings/ini_file.h"
 #include "ui/application.h"
 
+#include <stdexcept>
+#include <vector>
+
 namespace app {
 
 TForm1* Form1 = nullptr;
@@ -171,19 +174,36 @@ void TForm1::createControls() {
     N_Never.caption = "Больше не показывать эту картинку";
     N_Never.enabled = false;
     N_Restore.visible = false;
+    N_Settings.caption = "Настройки";
+    N_Quiet.caption = "Не менять во время игр и презентаций";
+    N_Quiet.checked = true;
+    N_Placement.caption = "Расположение";
+    const std::vector<pictures::PlacementInfo>& placements = pictures::placements();
+    if (placements.size() != N_Placements.size()) throw std::logic_error("an item for every placement");
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        N_Placements[i].caption = placements[i].caption;
+        N_Placements[i].radio = true;
+        N_Placement.add(N_Placements[i]);
+    }
+    placementItem(pictures::Placement::System).checked = true;
+    placementItem(pictures::Placement::Span).visible = false;  // until there are monitors to span
     N_Sep.caption = "-";
     N_Close.caption = "Выход";
+    // The commands first, then the options in a submenu of their own.
     PopMenu.add(N_Show);
     PopMenu.add(N_Change);
     PopMenu.add(N_Previous);
     PopMenu.add(N_Folder);
-    PopMenu.add(N_Monitors);
-    PopMenu.add(N_Subfolders);
-    PopMenu.add(N_Keys);
     PopMenu.add(N_Never);
     PopMenu.add(N_Restore);
+    PopMenu.add(N_Settings);
     PopMenu.add(N_Sep);
     PopMenu.add(N_Close);
+    N_Settings.add(N_Monitors);
+    N_Settings.add(N_Subfolders);
+    N_Settings.add(N_Keys);
+    N_Settings.add(N_Quiet);
+    N_Settings.add(N_Placement);
     RxTray.popupMenu = &PopMenu;
 
     // Panels, labels, the link and the status bar never take the focus.
@@ -254,6 +274,10 @@ void TForm1::bindEvents() {
     N_Never.onClick = [this](ui::Component* sender) { N_NeverClick(sender); };
     changer.onExclusionsChanged = [this] { saveExclusions(); };
     N_Restore.onClick = [this](ui::Component* sender) { N_RestoreClick(sender); };
+    N_Quiet.onClick = [this](ui::Component* sender) { N_QuietClick(sender); };
+    for (ui::MenuItem& item : N_Placements)
+        item.onClick = [this](ui::Component* sender) { N_PlacementClick(sender); };
+    Timer3.onTimer = [this](ui::Component* sender) { Timer3Timer(sender); };
     PopMenu.onPopup = [this](ui::Component*) { updateTrayItems(); };
     // The global keys are registered for the application window, which hands them on here.
     ui::application().setHotKeyHandler([this](int id) { FormHotKey(this, id); });

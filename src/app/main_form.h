@@ -11,6 +11,8 @@
 //   app/pictures_preview.cpp   FLBoxChange
 //   app/pictures_wallpaper.cpp Pan_ChangClick
 //   app/pictures_rotation.cpp  N_ChangeClick, N_PreviousClick, Timer2Timer, N_NeverClick, N_RestoreClick
+//   app/pictures_quiet.cpp     N_QuietClick, Timer3Timer
+//   app/pictures_placement.cpp N_PlacementClick
 //   app/command_runner.cpp     perform (the command table: every trigger ends there)
 //   app/pictures_monitors.cpp  N_MonitorsClick, FormDisplayChange
 //   app/pictures_folder.cpp    N_FolderClick
@@ -22,6 +24,7 @@
 // pictures/, countdown/, help/); the features know nothing of this window.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +34,8 @@
 #include "app/core/commands.h"
 #include "help/core/about.h"  // help::kApplicationTitle
 #include "pictures/tree_reader.h"
+#include "pictures/core/placement.h"
+#include "pictures/core/quiet.h"
 #include "platform/hot_key.h"
 #include "platform/tree_watch.h"
 #include "settings/core/options.h"
@@ -74,6 +79,9 @@ public:
     ui::StaticLink SText_Post;
     ui::Timer Timer1;
     ui::Timer Timer2;
+    // Every 5 seconds while a timed change waits for a full-screen program
+    // or a presentation to leave the screen (app/pictures_quiet.cpp).
+    ui::Timer Timer3{pictures::QuietChange::kRetryMilliseconds};
     ui::TrayIcon RxTray;
     ui::PopupMenu PopMenu;
     ui::Bevel Bevel2;
@@ -118,6 +126,16 @@ public:
     ui::MenuItem N_Never;
     // "Вернуть скрытые картинки (N)": shown while some are taken out; clears them.
     ui::MenuItem N_Restore;
+    // "Настройки": the submenu of the options that stay as chosen — N_Monitors,
+    // N_Keys, N_Quiet and the submenu N_Placement.
+    ui::MenuItem N_Settings;
+    // "Не менять во время игр и презентаций": checked (as it starts), a timed
+    // change waits while a full-screen program or a presentation has the screen.
+    ui::MenuItem N_Quiet;
+    // "Расположение": radio items, one a placement in the order of
+    // pictures::placements(); "Расширение" is shown only with several monitors.
+    ui::MenuItem N_Placement;
+    std::array<ui::MenuItem, 7> N_Placements;
     ui::MenuItem N_Sep;
     ui::MenuItem N_Close;
 
@@ -149,6 +167,10 @@ public:
     void N_KeysClick(ui::Component* sender);
     void N_NeverClick(ui::Component* sender);
     void N_RestoreClick(ui::Component* sender);
+    void N_QuietClick(ui::Component* sender);
+    // One of N_Placements was chosen: the sender.
+    void N_PlacementClick(ui::Component* sender);
+    void Timer3Timer(ui::Component* sender);
     // A global key of the program was pressed: its id is one of kNextKeyId, kPreviousKeyId.
     void FormHotKey(ui::Component* sender, int id);
     static constexpr int kNextKeyId = 1;
@@ -165,6 +187,10 @@ public:
 
     // What is shown and put on the desktop; the file list shows its folder and selection.
     Changer changer;
+
+    // The placement whose item is checked, and the item of a placement.
+    pictures::Placement placement() const;
+    ui::MenuItem& placementItem(pictures::Placement placement);
 
     // The start-up routine's last step when CB_Close is checked (app/countdown.cpp).
     void armExitCountdown();
@@ -250,6 +276,10 @@ private:
     // has been closed.
     bool rotationErrorOpen = false;
     std::optional<std::string> latestRotationError;
+    // The timed change that waits while a full-screen program has the screen.
+    pictures::QuietChange quiet_{true};
+    // A change of Timer2 as it comes: the rotation's errors one box at a time.
+    void timedChange();
     // Ticks once, after the first paint, when the window was built window first.
     ui::Timer afterFirstPaint_{10};
 };

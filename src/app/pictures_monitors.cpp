@@ -9,6 +9,9 @@ namespace app {
 
 void TForm1::N_MonitorsClick(ui::Component*) { N_Monitors.checked = !N_Monitors.checked; }
 
-void TForm1::FormDisplayChange(ui::Component*) { N_Monitors.visible = pictures::severalMonitors(); }
+void TForm1::FormDisplayChange(ui::Component*) {
+    N_Monitors.visible = pictures::severalMonitors();
+    updateTrayItems();  // "Расширение" with them
+}
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 
 #include "pictures/core/exclusions.h"
+#include "platform/services.h"
 #include "settings/ini_file.h"
 #include "ui/event.h"
 
@@ -35,6 +36,16 @@ void TForm1::saveExclusions() {
 }
 
 void TForm1::Timer2Timer(ui::Component*) {
+    // The screen is taken: the change waits for it (app/pictures_quiet.cpp).
+    if (!quiet_.timerDue(platform::services().userNotificationState())) {
+        Timer3.setEnabled(true);
+        return;
+    }
+    timedChange();
+}
+
+
+void TForm1::timedChange() {
     // Nobody asked for this change now: a picture that cannot be shown is
     // passed over and named in one message (perform).
     std::optional<std::string> failure = ui::catchEvent([this] { perform(Command::Next, std::string(), true); });

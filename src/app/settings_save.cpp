@@ -23,6 +23,8 @@ settings::Options shownOptions(const TForm1& form) {
     if (shown.selected >= 0 && shown.selected < form.FLBox.count()) shown.selectedName = form.FLBox.item(shown.selected);
     shown.different = form.N_Monitors.checked;
     shown.subfolders = form.N_Subfolders.checked;
+    shown.style = pictures::placementInfo(form.placement()).text;
+    shown.quiet = form.N_Quiet.checked;
     return shown;
 }
 

@@ -64,6 +64,8 @@ void TForm1::FormCreate(ui::Component*) {
         CB_Close.setChecked(stored.close), take("close");
         N_Monitors.checked = stored.different, take("different");
         N_Subfolders.checked = stored.subfolders, take("subfolders");
+        N_Placement.checkRadio(placementItem(pictures::placementOfText(stored.style))), take("style");
+        N_Quiet.checked = stored.quiet, take("quiet");
 
         // 4, 5: the numbers must be whole numbers; the fields clamp them. A
         // text that is not one is replaced by the field's value at the next save.
@@ -111,6 +113,9 @@ void TForm1::FormCreate(ui::Component*) {
     // 12, 13: both timers stop; the countdown starts from the full value.
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
+    // A timed change that waited for the screen goes with the timer.
+    Timer3.setEnabled(false);
+    quiet_ = pictures::QuietChange(N_Quiet.checked);
     SecLeft = RxSpin_Sec.value();
 
     // A countdown stopped here and not armed again (CB_Close unchecked, a later

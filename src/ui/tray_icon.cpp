@@ -105,9 +105,7 @@ MenuItem* TrayIcon::trackSystemMenu(PopupMenu& menu, POINT at, HWND owner) {
     HMENU built = owned.get();
     UINT chosen = static_cast<UINT>(TrackPopupMenuEx(built, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
                                                      at.x, at.y, owner, nullptr));
-    // The entry of items()[i] has the command i + 1; hidden items have none.
-    const std::size_t index = static_cast<std::size_t>(chosen) - 1;
-    return chosen && index < menu.items().size() ? menu.items()[index] : nullptr;
+    return menu.itemOf(chosen);
 }
 
 void TrayIcon::popupAt(POINT at) {

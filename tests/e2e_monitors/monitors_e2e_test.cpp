@@ -151,6 +151,22 @@ protected:
         return menu;
     }
 
+    // From a menu opened with nothing selected, into "Настройки" (the sixth
+    // entry once a picture has been put on the desktop): its first item selected.
+    static void openSettings(HWND menu) {
+        for (int i = 0; i < 6; ++i) pressKey(menu, VK_DOWN);
+        pressKey(menu, VK_RIGHT);
+    }
+
+    // The calls that place and set the wallpaper, in their order, by name.
+    std::string placingOrder() const {
+        std::string order;
+        for (const std::string& line : lines(readFile(app.folder() + "wallpaper-calls.txt")))
+            if (line.rfind("SetPosition", 0) == 0 || line.rfind("SetWallpaper", 0) == 0)
+                order += (order.empty() ? "" : " ") + line.substr(0, line.find(' '));
+        return order;
+    }
+
     support::TempFolder dir;
     App app{dir.path()};
     std::string pics;
@@ -214,14 +230,11 @@ TEST_F(MonitorsEndToEnd, TheTrayMenuChangesAgainUnderNewDevicePathsAndTheItemIsS
     ASSERT_TRUE(waitUntil([&] { return about(readBitmap(bitmap(1)).r, 220); }, 30s)) << "the selected picture, red";
     EXPECT_EQ(e2e::registryWallpaper(), bitmap(1));
 
-    // The item itself, the fifth entry: choosing it unchecks it, and "Выход" stores that.
+    // The item itself, the first of "Настройки", the sixth entry: choosing it
+    // unchecks it, and "Выход" stores that.
     HWND menu = openTrayMenu();
     ASSERT_NE(menu, nullptr);
-    pressKey(menu, VK_DOWN);
-    pressKey(menu, VK_DOWN);
-    pressKey(menu, VK_DOWN);
-    pressKey(menu, VK_DOWN);
-    pressKey(menu, VK_DOWN);
+    openSettings(menu);
     pressKey(menu, VK_RETURN);
     menu = openTrayMenu();
     ASSERT_NE(menu, nullptr);
@@ -232,6 +245,53 @@ TEST_F(MonitorsEndToEnd, TheTrayMenuChangesAgainUnderNewDevicePathsAndTheItemIsS
     GetPrivateProfileStringW(L"Monitors", L"different", L"<missing>", value, 16, widen(app.iniPath()).c_str());
     EXPECT_EQ(narrow(value), "0");
     EXPECT_EQ(iniValue(app.iniPath(), "Selected"), "0");
+}
+
+TEST_F(MonitorsEndToEnd, ThePlacementChosenFromTheKeyboardIsSetBeforeEveryPictureAlsoByACommand) {
+    monitors("\\\\?\\DISPLAY#ONE 0 0 1920 1080\n\\\\?\\DISPLAY#TWO 1920 0 3840 1080\n");
+    start("Selected=0\r\nchange=1\r\n");
+    ASSERT_TRUE(waitUntil([&] { return calls("SetWallpaper").size() >= 2; }, 30s));
+    EXPECT_TRUE(calls("SetPosition").empty()) << "as Windows has it, until chosen";
+
+    // "Настройки", down past the monitors, the keys and the quiet switch to
+    // "Расположение", into it, down from "Как задано в Windows" to "Заполнение".
+    HWND menu = openTrayMenu();
+    ASSERT_NE(menu, nullptr);
+    openSettings(menu);
+    for (int i = 0; i < 3; ++i) pressKey(menu, VK_DOWN);
+    pressKey(menu, VK_RIGHT);
+    pressKey(menu, VK_DOWN);
+    pressKey(menu, VK_RETURN);
+    ASSERT_TRUE(waitUntil([&] { return calls("SetPosition").size() == 1; }, 30s));
+    EXPECT_EQ(calls("SetPosition"), std::vector<std::string>{"SetPosition 4"});
+
+    // "Сменить картинку": the placement first, then the pictures.
+    const std::size_t before = calls("SetWallpaper").size();
+    menu = openTrayMenu();
+    ASSERT_NE(menu, nullptr);
+    pressKey(menu, VK_DOWN);
+    pressKey(menu, VK_DOWN);
+    pressKey(menu, VK_RETURN);
+    ASSERT_TRUE(waitUntil([&] { return calls("SetWallpaper").size() >= before + 2; }, 30s));
+    EXPECT_EQ(calls("SetPosition"), (std::vector<std::string>{"SetPosition 4", "SetPosition 4"}));
+    EXPECT_EQ(placingOrder(), "SetWallpaper SetWallpaper SetPosition SetPosition SetWallpaper SetWallpaper");
+
+    // "Выход" stores it; a command with no copy running sets it as well.
+    menu = openTrayMenu();
+    ASSERT_NE(menu, nullptr);
+    pressKey(menu, VK_UP);
+    pressKey(menu, VK_RETURN);
+    ASSERT_TRUE(app.waitForExit(20s));
+    wchar_t value[16] = {};
+    GetPrivateProfileStringW(L"Library", L"style", L"<missing>", value, 16, widen(app.iniPath()).c_str());
+    EXPECT_EQ(narrow(value), "fill");
+    App command(app.folder());
+    command.start("/next");
+    ASSERT_TRUE(command.waitForExit(30s));
+    EXPECT_EQ(command.exitCode(), 0u) << command.errors();
+    EXPECT_EQ(calls("SetPosition").size(), 3u);
+    EXPECT_EQ(placingOrder(), "SetWallpaper SetWallpaper SetPosition SetPosition SetWallpaper SetWallpaper "
+                              "SetPosition SetWallpaper SetWallpaper");
 }
 
 }  // namespace

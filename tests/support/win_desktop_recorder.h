@@ -34,6 +34,17 @@ public:
                                  (flush ? "flush" : "noflush"));
         return registryWorks ? platform::RegResult::Done : platform::RegResult::NotOpened;
     }
+    // The user's wallpaper reads as last recorded (otherwise as the system has it).
+    bool regReadString(platform::RegRoot root, const std::string& key, const std::string& name,
+                       std::string& value) override {
+        const std::vector<std::string> recorded = registryWallpapers();
+        if (root == platform::RegRoot::CurrentUser && key == "Control Panel\\Desktop" && name == "Wallpaper" &&
+            !recorded.empty()) {
+            value = recorded.back();
+            return true;
+        }
+        return Base::regReadString(root, key, name, value);
+    }
 
     // The values written as the user's wallpaper ("Wallpaper" of
     // HKCU\Control Panel\Desktop), in order.

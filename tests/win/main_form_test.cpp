@@ -199,19 +199,28 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
     EXPECT_FALSE(form.Timer2.enabled());
     EXPECT_EQ(form.Timer2.interval(), 1000u);
 
-    const auto& items = form.PopMenu.items();
-    ASSERT_EQ(items.size(), 11u);
-    EXPECT_EQ(items[0], &form.N_Show);
-    EXPECT_EQ(items[1], &form.N_Change);
-    EXPECT_EQ(items[2], &form.N_Previous);  // unavailable until a picture has been put on the desktop
-    EXPECT_EQ(items[3], &form.N_Folder);    // the same
-    EXPECT_EQ(items[4], &form.N_Monitors);  // shown only with several monitors (monitors_test.cpp)
-    EXPECT_EQ(items[5], &form.N_Subfolders);
-    EXPECT_EQ(items[6], &form.N_Keys);
-    EXPECT_EQ(items[7], &form.N_Never);    // unavailable until a picture has been put on the desktop
-    EXPECT_EQ(items[8], &form.N_Restore);  // shown only while pictures are taken out (changer_commands_test.cpp)
-    EXPECT_EQ(items[9], &form.N_Sep);
-    EXPECT_EQ(items[10], &form.N_Close);
+    using Items = std::vector<ui::MenuItem*>;
+    EXPECT_EQ(form.PopMenu.items(), (Items{&form.N_Show, &form.N_Change,
+                                           &form.N_Previous,  // unavailable until a picture has been put on the desktop
+                                           &form.N_Folder,    // the same
+                                           &form.N_Never,     // the same
+                                           &form.N_Restore,  // shown only while pictures are taken out (changer_commands_test.cpp)
+                                           &form.N_Settings, &form.N_Sep, &form.N_Close}));
+    EXPECT_EQ(form.N_Settings.items(), (Items{&form.N_Monitors,  // shown only with several monitors (monitors_test.cpp)
+                                              &form.N_Subfolders, &form.N_Keys, &form.N_Quiet, &form.N_Placement}));
+    EXPECT_EQ(form.N_Settings.caption, "Настройки");
+    EXPECT_EQ(form.N_Quiet.caption, "Не менять во время игр и презентаций");
+    EXPECT_TRUE(form.N_Quiet.checked);
+    EXPECT_EQ(form.N_Placement.caption, "Расположение");
+    std::vector<std::string> placements;
+    for (const ui::MenuItem* item : form.N_Placement.items()) {
+        placements.push_back(item->caption);
+        EXPECT_TRUE(item->radio);
+        EXPECT_EQ(item->checked, item == &form.N_Placements[0]) << item->caption;
+        EXPECT_EQ(item->visible, item != &form.N_Placements[6]) << item->caption;  // spanning: several monitors
+    }
+    EXPECT_EQ(placements, (std::vector<std::string>{"Как задано в Windows", "Заполнение", "По размеру", "Растянуть",
+                                                    "По центру", "Замостить", "Расширение"}));
     EXPECT_EQ(form.N_Show.caption, "Восстановить");
     EXPECT_TRUE(form.N_Show.isDefault);
     EXPECT_EQ(form.N_Change.caption, "Сменить картинку");
@@ -232,15 +241,19 @@ TEST_F(MainForm, ComponentsWithoutAPlace) {
 
     const platform::Menu built = form.PopMenu.build();
     HMENU menu = built.get();
-    EXPECT_EQ(GetMenuItemCount(menu), 9);
+    EXPECT_EQ(GetMenuItemCount(menu), 8);
     EXPECT_EQ(GetMenuDefaultItem(menu, TRUE, 0), 0u);
     EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, 4, MF_BYPOSITION) & MF_GRAYED);
+    HMENU options = GetSubMenu(menu, 5);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(GetMenuItemCount(options), 4);  // the monitors' item hidden
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(options, 3)), 6);  // "Расширение" hidden
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE;
-    EXPECT_TRUE(GetMenuState(menu, 6, MF_BYPOSITION) & MF_GRAYED);
-    GetMenuItemInfoW(menu, 7, TRUE, &info);
+    GetMenuItemInfoW(menu, 6, TRUE, &info);
     EXPECT_TRUE(info.fType & MFT_SEPARATOR);
 
     // The design's four patterns keep their twins; those of the system's formats list a file once.

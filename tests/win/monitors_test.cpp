@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -401,18 +402,23 @@ TEST_F(Monitors, PutOnTheDesktopGoesToTheMonitorOfTheWindow) {
     EXPECT_EQ(pictureIn(bitmap(1)), "w2.bmp");
 }
 
-TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
+TEST_F(Monitors, TheMenuItemsComeAndGoWithTheMonitorsAndTheItemsStateIsSaved) {
     makePictures({"w1.bmp"});
     start({}, nullptr);
+    // Every entry, those of a submenu indented by two blanks under it.
     auto builtItems = [&] {
         const platform::Menu built = form->PopMenu.build();
         std::vector<std::pair<std::string, bool>> items;  // caption, checked
-        for (int i = 0; i < GetMenuItemCount(built.get()); ++i) {
-            wchar_t text[128] = {};
-            GetMenuStringW(built.get(), static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-            items.emplace_back(platform::narrow(text),
-                               (GetMenuState(built.get(), static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
-        }
+        std::function<void(HMENU, const std::string&)> walk = [&](HMENU menu, const std::string& indent) {
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                wchar_t text[128] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+                items.emplace_back(indent + platform::narrow(text),
+                                   (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
+                if (HMENU sub = GetSubMenu(menu, i)) walk(sub, indent + "  ");
+            }
+        };
+        walk(built.get(), "");
         return items;
     };
     using Items = std::vector<std::pair<std::string, bool>>;
@@ -420,29 +426,45 @@ TEST_F(Monitors, TheMenuItemComesAndGoesWithTheMonitorsAndItsStateIsSaved) {
                                    {"Сменить картинку", false},
                                    {"Предыдущая картинка", false},
                                    {"Открыть папку с картинкой", false},
-                                   {"Разные картинки на мониторах", false},
-                                   {"Картинки из вложенных папок", false},
-                                   {"Горячие клавиши", false},
                                    {"Больше не показывать эту картинку", false},
+                                   {"Настройки", false},
+                                   {"  Разные картинки на мониторах", false},
+                                   {"  Картинки из вложенных папок", false},
+                                   {"  Горячие клавиши", false},
+                                   {"  Не менять во время игр и презентаций", true},
+                                   {"  Расположение", false},
+                                   {"    Как задано в Windows", true},
+                                   {"    Заполнение", false},
+                                   {"    По размеру", false},
+                                   {"    Растянуть", false},
+                                   {"    По центру", false},
+                                   {"    Замостить", false},
+                                   {"    Расширение", false},
                                    {"", false},
                                    {"Выход", false}}));
 
     // Choosing the item checks it; the save stores it in a section of its own.
     form->N_Monitors.onClick(&form->N_Monitors);
-    EXPECT_TRUE(builtItems()[4].second);
+    EXPECT_TRUE(builtItems()[6].second);
     form->Pan_SaveClick(&form->Pan_Save);
     EXPECT_NE(readFile(iniPath()).find("[Monitors]\r\ndifferent=1\r\n"), std::string::npos) << readFile(iniPath());
     form->N_Monitors.onClick(&form->N_Monitors);
     form->Pan_SaveClick(&form->Pan_Save);
     EXPECT_NE(readFile(iniPath()).find("[Monitors]\r\ndifferent=0\r\n"), std::string::npos) << readFile(iniPath());
 
-    // One monitor left: the item goes, and comes back with the second.
+    // One monitor left: the item and "Расширение" go, and come back with the second.
     services.shell.monitors.pop_back();
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-    EXPECT_EQ(builtItems().size(), 9u);
+    EXPECT_EQ(builtItems().size(), 18u);
     services.shell.monitors.push_back({"B", kRight});
     SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3840, 1080));
-    EXPECT_EQ(builtItems().size(), 10u);
+    EXPECT_EQ(builtItems().size(), 20u);
+    // Chosen, "Расширение" stays in sight with one monitor: the choice is never hidden.
+    form->placementItem(pictures::Placement::Span).click();
+    services.shell.monitors.pop_back();
+    SendMessageW(form->handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    EXPECT_EQ(builtItems().back(), (std::pair<std::string, bool>{"Выход", false}));
+    EXPECT_EQ(builtItems()[builtItems().size() - 3], (std::pair<std::string, bool>{"    Расширение", true}));
 }
 
 TEST_F(Monitors, ASettingsFileWithoutTheSwitchKeepsWithoutIt) {
@@ -459,6 +481,95 @@ TEST_F(Monitors, ASettingsFileWithoutTheSwitchKeepsWithoutIt) {
         form->Pan_SaveClick(&form->Pan_Save);
         const std::string text = readFile(iniPath());
         EXPECT_EQ(text.find("[Monitors]") != std::string::npos, c.stored != nullptr) << text;
+    }
+}
+
+// "Расположение": the placement is set before every picture the program puts
+// on the desktop, through the shell's object where there is one, otherwise
+// through the registry values the next wallpaper call reads; chosen, it
+// places the picture shown now at once. "Как задано в Windows" touches neither.
+TEST_F(Monitors, TheChosenPlacementIsSetBeforeEveryPictureAndStoredOnceChosen) {
+    using pictures::Placement;
+    makePictures({"w1.bmp", "w2.bmp", "w3.bmp"});
+    start({{"Selected", "0"}});
+    const auto styleWrites = [&](std::size_t from) {
+        std::vector<std::string> writes;
+        for (std::size_t i = from; i < services.registryWrites.size(); ++i)
+            if (services.registryWrites[i].find("|Wallpaper|") == std::string::npos) writes.push_back(services.registryWrites[i]);
+        return writes;
+    };
+    const auto commands = [&] {
+        EXPECT_EQ(change(), "");                                         // a picture for every monitor
+        form->Pan_ChangClick(&form->Pan_Chang);                          // the selected one on the window's monitor
+        form->N_PreviousClick(&form->N_Previous);                        // one put back from the history
+        form->perform(app::Command::Set, pics.path() + "w3.bmp");        // a file named
+    };
+    commands();
+    EXPECT_TRUE(services.shell.positions.empty());
+    EXPECT_EQ(styleWrites(0), std::vector<std::string>{});
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+
+    struct Case {
+        Placement placement;
+        int position;
+    };
+    for (const Case c : {Case{Placement::Fill, 4}, Case{Placement::Fit, 3}, Case{Placement::Stretch, 2},
+                         Case{Placement::Center, 0}, Case{Placement::Tile, 1}, Case{Placement::Span, 5}}) {
+        SCOPED_TRACE(c.position);
+        services.shell.positions.clear();
+        form->placementItem(c.placement).click();
+        EXPECT_EQ(services.shell.positions, std::vector<int>{c.position}) << "the picture shown now, at once";
+        EXPECT_EQ(form->placement(), c.placement);
+        for (const ui::MenuItem* item : form->N_Placement.items())
+            EXPECT_EQ(item->checked, item == &form->placementItem(c.placement)) << item->caption;
+        commands();
+        EXPECT_EQ(services.shell.positions, std::vector<int>(5, c.position));
+    }
+    EXPECT_EQ(styleWrites(0), std::vector<std::string>{}) << "the shell took every one";
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nstyle=span\r\n"), std::string::npos) << readFile(iniPath());
+
+    // Without the shell's object: the registry values, then the wallpaper
+    // shown now given to the system again, which reads them.
+    const std::string key = "HKCU\\Control Panel\\Desktop|";
+    const std::vector<std::string> tile = {key + "WallpaperStyle|0|create|noflush", key + "TileWallpaper|1|create|noflush"};
+    services.shell.available = false;
+    std::size_t mark = services.registryWrites.size();
+    services.wallpapers.clear();
+    form->placementItem(Placement::Tile).click();
+    EXPECT_EQ(styleWrites(mark), tile);
+    EXPECT_EQ(services.wallpapers, std::vector<std::string>{bitmap(1)});
+    mark = services.registryWrites.size();
+    EXPECT_EQ(change(), "");
+    const std::vector<std::string> written(services.registryWrites.begin() + static_cast<std::ptrdiff_t>(mark),
+                                           services.registryWrites.end());
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 2), tile) << "before the wallpaper's own";
+    EXPECT_EQ(written[2], key + "Wallpaper|" + bitmap(1) + "|create|noflush");
+
+    // Back to the system's: nothing touched, and the key stays in the file, empty.
+    services.shell.available = true;
+    services.shell.positions.clear();
+    mark = services.registryWrites.size();
+    services.wallpapers.clear();
+    form->placementItem(Placement::System).click();
+    EXPECT_TRUE(services.wallpapers.empty());
+    commands();
+    EXPECT_TRUE(services.shell.positions.empty());
+    EXPECT_EQ(styleWrites(mark), std::vector<std::string>{});
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nstyle=\r\n"), std::string::npos) << readFile(iniPath());
+
+    // A stored text in any letter case, or one that names nothing.
+    for (const auto& [stored, placement] : {std::pair<const wchar_t*, Placement>{L"FILL", Placement::Fill},
+                                            {L"tile", Placement::Tile}, {L"sideways", Placement::System}}) {
+        WritePrivateProfileStringW(L"Library", L"style", stored, widen(iniPath()).c_str());
+        Form1 = nullptr;
+        form.reset();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        EXPECT_EQ(form->placement(), placement) << platform::narrow(stored);
     }
 }
 

@@ -51,8 +51,13 @@ public:
         return now;
     }
 
+    // What SHQueryUserNotificationState answers: QUNS_ACCEPTS_NOTIFICATIONS
+    // unless a test plays a full-screen program (Wine always answers that).
+    int userNotificationState() override { return screenState; }
+
     std::uint32_t clock = 45'296'789;  // 12:34:56.789
     std::uint32_t clockStep = 1;
+    int screenState = 5;
 };
 
 class Rotation : public wintest::StartedMainForm<DesktopServices> {
@@ -541,6 +546,117 @@ TEST_F(Subfolders, RandomDealsEveryPictureOfTheTreeOnceARound) {
     }
     EXPECT_EQ(round.size(), 5u);
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
+// "Не менять во время игр и презентаций": a timed change waits while
+// Windows says a full-screen program or a presentation has the screen (busy 2,
+// Direct3D 3, presentation 4; not "app" 7, which an open Start menu gives),
+// looks again every 5 seconds, and comes once the screen is free. No change
+// takes the focus from the program that has it.
+TEST_F(Rotation, ATimedChangeWaitsWhileTheScreenIsTakenAndComesOnceItIsFree) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp", "f.bmp", "g.bmp", "h.bmp"});
+    start({{"changetime", "1"}, {"min", "20"}, {"Selected", "0"}});
+    ASSERT_TRUE(form->N_Quiet.checked);
+    // Another window has the focus, as a game would.
+    ui::Form game;
+    ui::FormArgs args;
+    args.clientWidth = 200;
+    args.clientHeight = 100;
+    args.caption = "game";
+    game.create(args);
+    game.show();
+    SetForegroundWindow(game.handle());
+    SetFocus(game.handle());
+    ASSERT_EQ(GetActiveWindow(), game.handle());
+
+    struct Case {
+        int state;
+        bool waits;
+    };
+    for (const Case c : {Case{2, true}, Case{3, true}, Case{4, true}, Case{7, false}, Case{5, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.state);
+        services.screenState = c.state;
+        const std::string before = applied();
+        const std::size_t mark = services.timerCalls.size();
+        form->Timer2.tick();
+        EXPECT_EQ(applied() == before, c.waits) << applied();
+        EXPECT_EQ(form->Timer3.enabled(), c.waits);
+        if (c.waits) {
+            const auto calls = timerCalls(form->Timer3, mark);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_TRUE(calls[0].set);
+            EXPECT_EQ(calls[0].milliseconds, 5000u);
+            // Still taken at the next look, and at the next period: it waits on, once.
+            form->Timer3.tick();
+            form->Timer2.tick();
+            EXPECT_EQ(applied(), before);
+            EXPECT_TRUE(form->Timer3.enabled());
+            services.screenState = 5;
+            form->Timer3.tick();
+            EXPECT_NE(applied(), before);
+            EXPECT_FALSE(form->Timer3.enabled());
+            const std::string after = applied();
+            form->Timer3.tick();  // a look that was already under way changes nothing more
+            EXPECT_EQ(applied(), after);
+        }
+        EXPECT_EQ(GetActiveWindow(), game.handle());
+        EXPECT_EQ(GetFocus(), game.handle());
+    }
+    EXPECT_TRUE(form->Timer2.enabled());
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
+TEST_F(Rotation, WhatTheUserAsksForNeverWaitsAndServesTheWaitingChange) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+    start({{"changetime", "1"}, {"min", "20"}, {"Selected", "0"}});
+    services.screenState = 3;
+    form->Timer2.tick();
+    ASSERT_TRUE(form->Timer3.enabled());
+    EXPECT_EQ(applied(), "");
+
+    form->N_ChangeClick(&form->N_Change);  // the tray; a key and a command come the same way
+    EXPECT_EQ(applied(), "b.bmp");
+    EXPECT_FALSE(form->Timer3.enabled());
+    services.screenState = 5;
+    form->Timer3.tick();
+    EXPECT_EQ(applied(), "b.bmp") << "the waiting change was served";
+
+    services.screenState = 4;
+    form->FLBox.setItemIndex(3);
+    form->Pan_ChangClick(&form->Pan_Chang);
+    EXPECT_EQ(applied(), "d.bmp");
+    EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
+}
+
+TEST_F(Rotation, TheQuietSwitchTurnedOffChangesAtOnceAndIsStoredOnlyOnceChanged) {
+    makePictures({"a.bmp", "b.bmp", "c.bmp"});
+    start({{"changetime", "1"}, {"min", "20"}, {"Selected", "0"}});
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_EQ(readFile(iniPath()).find("[Library]"), std::string::npos) << readFile(iniPath());
+
+    // Turned off while a change waits: the change comes at the next look.
+    services.screenState = 3;
+    form->Timer2.tick();
+    ASSERT_TRUE(form->Timer3.enabled());
+    form->N_Quiet.click();
+    EXPECT_FALSE(form->N_Quiet.checked);
+    form->Timer3.tick();
+    EXPECT_EQ(applied(), "b.bmp");
+    EXPECT_FALSE(form->Timer3.enabled());
+    form->Timer2.tick();
+    EXPECT_EQ(applied(), "c.bmp");
+    EXPECT_FALSE(form->Timer3.enabled());
+
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nquiet=0\r\n"), std::string::npos) << readFile(iniPath());
+    Form1 = nullptr;
+    form.reset();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    EXPECT_FALSE(form->N_Quiet.checked);
+    form->N_Quiet.click();
+    form->Pan_SaveClick(&form->Pan_Save);
+    EXPECT_NE(readFile(iniPath()).find("[Library]\r\nquiet=1\r\n"), std::string::npos) << readFile(iniPath());
 }
 
 }  // namespace

@@ -232,6 +232,121 @@ TEST_F(TrayIcon, DoubleClickTakesTheFirstEnabledDefaultItem) {
     EXPECT_TRUE(menus.empty());
 }
 
+TEST_F(TrayIcon, SubmenusHoldTheirItemsAndRadioItemsShowTheOneChosen) {
+    ui::MenuItem options("Настройки"), keys("Горячие клавиши"), hidden("Скрытый"), placement("Расположение");
+    ui::MenuItem system("Как задано в Windows"), fill("Заполнение"), center("По центру");
+    keys.checked = true;
+    hidden.visible = false;
+    for (ui::MenuItem* item : {&system, &fill, &center}) {
+        item->radio = true;
+        placement.add(*item);
+    }
+    placement.checkRadio(system);
+    placement.checkRadio(fill);
+    EXPECT_FALSE(system.checked);
+    EXPECT_TRUE(fill.checked);
+    options.add(keys);
+    options.add(hidden);
+    options.add(placement);
+    menu.add(options);
+
+    // Commands depth first: restore 1, change 2, separator 3, options 4, keys 5,
+    // hidden 6, placement 7, system 8, fill 9, center 10.
+    const std::vector<ui::MenuItem*> byCommand = {&restore, &change, &separator, &options, &keys,
+                                                  &hidden,  &placement, &system, &fill, &center};
+    for (std::size_t i = 0; i < byCommand.size(); ++i)
+        EXPECT_EQ(menu.itemOf(static_cast<UINT>(i + 1)), byCommand[i]) << "command " << i + 1;
+    EXPECT_EQ(menu.itemOf(0), nullptr);
+    EXPECT_EQ(menu.itemOf(static_cast<UINT>(byCommand.size() + 1)), nullptr);
+
+    struct Entry {
+        std::wstring caption;
+        UINT id;
+        UINT type;   // MFT_* of interest
+        UINT state;  // MFS_CHECKED, MFS_DEFAULT
+        bool opens;  // holds a submenu
+    };
+    const auto entries = [](HMENU m) {
+        std::vector<Entry> out;
+        for (int i = 0; i < GetMenuItemCount(m); ++i) {
+            wchar_t text[64] = {};
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+            info.dwTypeData = text;
+            info.cch = 64;
+            GetMenuItemInfoW(m, static_cast<UINT>(i), TRUE, &info);
+            out.push_back({text, info.wID, info.fType & (MFT_SEPARATOR | MFT_RADIOCHECK),
+                           info.fState & (MFS_CHECKED | MFS_DEFAULT), info.hSubMenu != nullptr});
+        }
+        return out;
+    };
+    const auto same = [](const std::vector<Entry>& got, const std::vector<Entry>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(platform::narrow(want[i].caption));
+            EXPECT_EQ(got[i].caption, want[i].caption);
+            EXPECT_EQ(got[i].id, want[i].id);
+            EXPECT_EQ(got[i].type, want[i].type);
+            EXPECT_EQ(got[i].state, want[i].state);
+            EXPECT_EQ(got[i].opens, want[i].opens);
+        }
+    };
+    const platform::Menu built = menu.build();
+    same(entries(built.get()), {{L"Восстановить", 1, 0, MFS_DEFAULT, false},
+                                {L"Сменить картинку", 2, 0, 0, false},
+                                {L"", 3, MFT_SEPARATOR, 0, false},
+                                {L"Настройки", 4, 0, 0, true}});
+    HMENU sub = GetSubMenu(built.get(), 3);
+    same(entries(sub), {{L"Горячие клавиши", 5, 0, MFS_CHECKED, false}, {L"Расположение", 7, 0, 0, true}});
+    same(entries(GetSubMenu(sub, 1)), {{L"Как задано в Windows", 8, MFT_RADIOCHECK, 0, false},
+                                       {L"Заполнение", 9, MFT_RADIOCHECK, MFS_CHECKED, false},
+                                       {L"По центру", 10, MFT_RADIOCHECK, 0, false}});
+}
+
+TEST_F(TrayIcon, TheKeyboardReachesAnItemInASubmenuOfTheSystemsMenu) {
+    ui::MenuItem options("Настройки"), first("Первый"), second("Второй");
+    int chosen = 0;
+    second.radio = true;
+    second.onClick = [&](ui::Component* sender) {
+        EXPECT_EQ(sender, &second);
+        ++chosen;
+    };
+    options.add(first);
+    options.add(second);
+    menu.add(options);
+    tray->menuTracker = nullptr;  // the system's own menu
+    owner.show();
+    // Once the menu is up (a timer's tick comes through the menu's own loop),
+    // the keys go to it as the keyboard's would: up to the last item, right
+    // into its submenu, down to its second, Enter. Should the menu still be
+    // up two seconds later, Escapes close it, so the test cannot hang.
+    static int ticksWithMenu;
+    ticksWithMenu = 0;
+    const TIMERPROC pressKeys = [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if (!menu || !IsWindowVisible(menu)) return;
+        const auto press = [menu](UINT key) {
+            // With its scan code, so that Enter makes the character that chooses.
+            const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+            PostMessageW(menu, WM_KEYDOWN, key, 1 | scan);
+            PostMessageW(menu, WM_KEYUP, key, 1 | scan | (LPARAM{3} << 30));
+        };
+        if (ticksWithMenu == 0)
+            for (UINT key : {VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}) press(key);
+        if (++ticksWithMenu > 40) press(VK_ESCAPE);
+    };
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, pressKeys);
+    ASSERT_NE(timer, 0u);
+    shell(WM_RBUTTONDOWN);
+    shell(WM_RBUTTONUP);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(chosen, 1);
+    MSG left{};
+    while (PeekMessageW(&left, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+}
+
 TEST_F(TrayIcon, TooltipIsTheFirst63CharactersOfTheHint) {
     // 70 Cyrillic characters: 140 bytes of UTF-8.
     std::string hint = "Murvane  ver 1.1  -  ";
