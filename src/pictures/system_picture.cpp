@@ -63,7 +63,7 @@ PreviewImage loadSystemPreview(const std::string& path, const PreviewBox& box) {
                 picture->sampled(static_cast<std::uint32_t>(dib.width), static_cast<std::uint32_t>(dib.height));
             return bgraPreview(width, height, dib.width, dib.height, bgra.data(), services().desktopColour());
         }
-        return loadWicPreview(path, box);
+        return loadWicPreview(path, box, [&busy] { busy.tick(); });
     });
 }
 

@@ -13,6 +13,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -207,14 +208,24 @@ void WicPicture::readRect(std::uint32_t left, std::uint32_t top, std::uint32_t c
     if (FAILED(hr)) fail(hr);
 }
 
-std::vector<std::uint8_t> WicPicture::scaled(std::uint32_t width, std::uint32_t height) {
+std::vector<std::uint8_t> WicPicture::scaled(std::uint32_t width, std::uint32_t height,
+                                             const std::function<void()>& progress) {
     ComRef<IWICBitmapScaler> scaler;
     if (FAILED(factory_.get()->CreateBitmapScaler(scaler.receive()))) fail(E_FAIL);
     HRESULT hr = scaler.get()->Initialize(pixels_.get(), width, height, WICBitmapInterpolationModeNearestNeighbor);
     if (FAILED(hr)) fail(hr);
     std::vector<std::uint8_t> bgra(std::size_t{width} * height * 4);
-    hr = scaler.get()->CopyPixels(nullptr, width * 4, static_cast<UINT>(bgra.size()), bgra.data());
-    if (FAILED(hr)) fail(hr);
+    // A few rows at a time, the window drawn between them: a codec that
+    // decodes its picture in strips or tiles decodes a few of them each time.
+    constexpr std::uint32_t kRowsAtATime = 8;
+    const UINT stride = width * 4;
+    for (std::uint32_t top = 0; top < height; top += kRowsAtATime) {
+        const std::uint32_t rows = std::min(kRowsAtATime, height - top);
+        const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+        hr = scaler.get()->CopyPixels(&rect, stride, stride * rows, bgra.data() + std::size_t{top} * stride);
+        if (FAILED(hr)) fail(hr);
+        if (progress) progress();
+    }
     return bgra;
 }
 
@@ -238,7 +249,7 @@ int reportedOrientation(IWICBitmapFrameDecode& frame) {
     return kOrientationNormal;
 }
 
-PreviewImage loadWicPreview(const std::string& path, const PreviewBox& box) {
+PreviewImage loadWicPreview(const std::string& path, const PreviewBox& box, const std::function<void()>& progress) {
     WicPicture picture(path);
     const int orientation = picture.orientation();
     const bool turned = swapsSides(orientation);
@@ -247,7 +258,8 @@ PreviewImage loadWicPreview(const std::string& path, const PreviewBox& box) {
     const FitSize dib = previewDibSize(width, height, box.width, box.height);
     // Scaled as stored, then turned: only the shown pixels are turned.
     const auto dibWidth = static_cast<std::uint32_t>(dib.width), dibHeight = static_cast<std::uint32_t>(dib.height);
-    std::vector<std::uint8_t> bgra = turned ? picture.scaled(dibHeight, dibWidth) : picture.scaled(dibWidth, dibHeight);
+    std::vector<std::uint8_t> bgra =
+        turned ? picture.scaled(dibHeight, dibWidth, progress) : picture.scaled(dibWidth, dibHeight, progress);
     if (orientation != kOrientationNormal)
         bgra = turnBgra(bgra.data(), turned ? dibHeight : dibWidth, turned ? dibWidth : dibHeight, orientation);
     return bgraPreview(width, height, dib.width, dib.height, bgra.data(), platform::services().desktopColour());

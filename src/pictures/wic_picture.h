@@ -9,6 +9,7 @@
 #include "platform/handles.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct IWICImagingFactory;
@@ -45,8 +46,10 @@ public:
     void readRect(std::uint32_t left, std::uint32_t top, std::uint32_t columns, std::uint32_t rows,
                   std::uint8_t* bgra) override;
 
-    // The whole picture, as stored, scaled to width x height (nearest pixel), top-down.
-    std::vector<std::uint8_t> scaled(std::uint32_t width, std::uint32_t height);
+    // The whole picture, as stored, scaled to width x height (nearest pixel),
+    // top-down; progress runs after each few rows.
+    std::vector<std::uint8_t> scaled(std::uint32_t width, std::uint32_t height,
+                                     const std::function<void()>& progress = nullptr);
 
 private:
     [[noreturn]] void fail(long result) const;
@@ -65,7 +68,9 @@ private:
 int reportedOrientation(IWICBitmapFrameDecode& frame);
 
 // The preview of the picture at path, decoded at the size it is shown at in
-// the box, its transparency over the desktop's background colour.
-PreviewImage loadWicPreview(const std::string& path, const PreviewBox& box);
+// the box, as it is seen, its transparency over the desktop's background
+// colour; progress runs after each few rows (the wait cursor).
+PreviewImage loadWicPreview(const std::string& path, const PreviewBox& box,
+                            const std::function<void()>& progress = nullptr);
 
 }  // namespace pictures

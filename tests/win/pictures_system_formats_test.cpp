@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -241,6 +242,28 @@ TEST_F(SystemFormatFailures, ADeclaredSizeThatCannotFitIsRefusedBeforeDecoding) 
     const std::string tooLarge = "The picture huge.tif is too large (70000 x 70000 pixels)";
     EXPECT_EQ(message([&] { pictures::loadPreviewPicture(huge); }), tooLarge);
     EXPECT_EQ(message([&] { pictures::applyWallpaper(huge); }), tooLarge);
+    // A JPEG XR and a HEIF (turned a quarter, so said as seen) likewise, whether
+    // or not the system has their codecs.
+    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto box = [&](const char* type, const std::string& body) { return be32(8 + body.size()) + type + body; };
+    const std::string flags(4, '\0');
+    const std::string properties = box("ipco", box("ispe", flags + be32(70000) + be32(50000)) + box("irot", "\x01"));
+    const std::string associations = box("ipma", flags + be32(1) + std::string("\0\x01\x02\x01\x02", 5));
+    const std::string heif = box("ftyp", "heic" + flags + "mif1") +
+                             box("meta", flags + box("pitm", flags + std::string("\0\x01", 2)) +
+                                             box("iprp", properties + associations));
+    std::string jxr("II\xBC\x01\x08\0\0\0\x02\0", 10);
+    for (const unsigned tag : {0xBC80u, 0xBC81u})
+        jxr += std::string{char(tag & 0xFF), char(tag >> 8), 4, 0, 1, 0, 0, 0, char(0x70), char(0x11), 1, 0};  // 70000
+    jxr += std::string(4, '\0');
+    for (const auto& [name, content, text] :
+         {std::tuple{"huge.heic", heif, "The picture huge.heic is too large (50000 x 70000 pixels)"},
+          std::tuple{"huge.jxr", jxr, "The picture huge.jxr is too large (70000 x 70000 pixels)"}}) {
+        const std::string path = pictures.file(name);
+        writeFile(path, content);
+        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), text);
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), text);
+    }
     // A PNG and a GIF say a size no bitmap can hold: refused from the header.
     const std::string png = pictures.file("huge.png");
     const Bytes hugePng = support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}});
