@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the pictures the system's codecs decode (PNG and GIF seeds) under
+# Fuzzes the pictures the system's codecs decode (PNG, GIF and TIFF seeds) under
 # Wine, through the preview and the conversion:
 #   scripts/fuzz-wic.sh [-t seconds] [random-seed]      (default 300 s, seed 1)
 # Builds wic_fuzz.exe in build/mingw (tests/fuzz/wic_fuzz.cpp), makes the seeds
@@ -28,6 +28,7 @@ rm -rf "$out/seeds" "$out/work"
 mkdir -p "$out/seeds" "$out/work" "$out/findings"
 python3 "$here/scripts/lib/fuzz_seeds.py" png "$out/seeds"
 python3 "$here/scripts/lib/fuzz_seeds.py" gif "$out/seeds"
+python3 "$here/scripts/lib/fuzz_seeds.py" tiff "$out/seeds"
 
 windows() { echo "Z:${1//\//\\}"; }
 set +e

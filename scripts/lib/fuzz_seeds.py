@@ -15,6 +15,8 @@
                             interlaced, several IDAT chunks
   fuzz_seeds.py gif <dir>   small GIF files: one frame, transparency, interlaced,
                             a local colour table, two frames of an animation
+  fuzz_seeds.py tiff <dir>  small RGB TIFF files in either byte order, one with
+                            each Orientation (1 to 8), one in strips
 """
 import math
 import struct
@@ -285,5 +287,47 @@ def gif(out):
         open(f"{out}/{name}.gif", "wb").write(data)
 
 
+def tiff_file(w, h, orientation, big_endian=False, strip_rows=None):
+    order = ">" if big_endian else "<"
+    pixels = bytes((x * 23 + y * 41 + c * 90) % 256 for y in range(h) for x in range(w) for c in range(3))
+    strip_rows = strip_rows or h
+    strips = [pixels[y * w * 3:min(h, y + strip_rows) * w * 3] for y in range(0, h, strip_rows)]
+    entries = [(256, 3, 1, w), (257, 3, 1, h), (258, 3, 3, None), (259, 3, 1, 1), (262, 3, 1, 2),
+               (273, 4, len(strips), None), (274, 3, 1, orientation), (277, 3, 1, 3), (278, 3, 1, strip_rows),
+               (279, 4, len(strips), None), (284, 3, 1, 1)]
+    ifd_size = 2 + 12 * len(entries) + 4
+    extra_at = 8 + ifd_size
+    bits = struct.pack(order + "HHH", 8, 8, 8)
+    offsets_at = extra_at + len(bits)
+    counts_at = offsets_at + 4 * len(strips)
+    data_at = counts_at + 4 * len(strips)
+    offsets, at = [], data_at
+    for strip in strips:
+        offsets.append(at)
+        at += len(strip)
+    out = (b"MM\0*" if big_endian else b"II*\0") + struct.pack(order + "I", 8) + struct.pack(order + "H", len(entries))
+    for tag, kind, count, value in entries:
+        if tag == 258:
+            value = extra_at
+        elif tag == 273:
+            value = offsets[0] if len(strips) == 1 else offsets_at
+        elif tag == 279:
+            value = len(strips[0]) if len(strips) == 1 else counts_at
+        if kind == 3 and count == 1:
+            out += struct.pack(order + "HHIHH", tag, kind, count, value, 0)
+        else:
+            out += struct.pack(order + "HHII", tag, kind, count, value)
+    out += struct.pack(order + "I", 0) + bits
+    out += b"".join(struct.pack(order + "I", o) for o in offsets)
+    out += b"".join(struct.pack(order + "I", len(strip)) for strip in strips)
+    return out + b"".join(strips)
+
+
+def tiff(out):
+    for orientation in range(1, 9):
+        open(f"{out}/turned{orientation}.tif", "wb").write(tiff_file(7, 5, orientation, orientation % 2 == 0))
+    open(f"{out}/strips.tif", "wb").write(tiff_file(9, 10, 6, False, 3))
+
+
 if __name__ == "__main__":
-    {"pnm": pnm, "bmp": bmp, "exif": exif, "png": png, "gif": gif}[sys.argv[1]](*sys.argv[2:])
+    {"pnm": pnm, "bmp": bmp, "exif": exif, "png": png, "gif": gif, "tiff": tiff}[sys.argv[1]](*sys.argv[2:])

@@ -2,9 +2,11 @@
 
 #include "pictures/core/bgra_bitmap.h"
 #include "pictures/core/decoded_rows.h"
+#include "pictures/core/exif.h"
 #include "pictures/core/linked_decoders.h"
 #include "pictures/core/header_size.h"
 #include "pictures/core/picture_files.h"
+#include "pictures/core/turned_bgra.h"
 #include "pictures/picture_file.h"
 #include "pictures/wic_picture.h"
 #include "platform/services.h"
@@ -40,7 +42,9 @@ auto withMessages(const std::string& path, Work work) {
         throw std::runtime_error(damagedPictureMessage(path));
     } catch (const PictureTooLarge&) {
         const HeaderSize size = declaredSize(path);
-        throw std::runtime_error(tooLargePictureMessage(path, size.width, size.height));
+        const bool turned = swapsSides(size.orientation);  // its size as it is seen
+        throw std::runtime_error(
+            tooLargePictureMessage(path, turned ? size.height : size.width, turned ? size.width : size.height));
     }
 }
 
@@ -59,7 +63,7 @@ PreviewImage loadSystemPreview(const std::string& path, const PreviewBox& box) {
                 picture->sampled(static_cast<std::uint32_t>(dib.width), static_cast<std::uint32_t>(dib.height));
             return bgraPreview(width, height, dib.width, dib.height, bgra.data(), services().desktopColour());
         }
-        return loadWicPreview(path, box);
+        return loadWicPreview(path, box, [&busy] { busy.tick(); });
     });
 }
 
@@ -77,9 +81,9 @@ ConvertResult convertSystemPicture(const std::string& path, RandomAccessSink& si
             return bgraToBmp(picture->width(), picture->height(), *picture, background, sink, onProgress, maxPixels);
         }
         WicPicture picture(path);
-        if (!fileFits(bgraBitmapFileSize(picture.width(), picture.height())))
-            throw std::runtime_error("Stream write error");
-        return bgraToBmp(picture.width(), picture.height(), picture, background, sink, onProgress);
+        TurnedBgraRows seen(picture, picture.width(), picture.height(), picture.orientation());
+        if (!fileFits(bgraBitmapFileSize(seen.width(), seen.height()))) throw std::runtime_error("Stream write error");
+        return bgraToBmp(seen.width(), seen.height(), seen, background, sink, onProgress);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "pictures/wic_picture.h"
 
 #include "pictures/core/decoded_rows.h"
+#include "pictures/core/exif.h"
 #include "pictures/core/header_size.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
@@ -12,6 +13,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -118,14 +120,15 @@ private:
     std::exception_ptr failure_;
 };
 
-// The header's own size, where this program reads it (TIFF): a size the
-// conversion cannot take is refused before a codec sees the file.
-void checkDeclaredSize(const std::string& path) {
+// The header's own size and orientation, where this program reads them: a
+// size the conversion cannot take is refused before a codec sees the file.
+std::optional<HeaderSize> declaredHeader(const std::string& path) {
     PictureFile file(path);
     std::vector<std::uint8_t> head(64 << 10);
     head.resize(file.read(head.data(), head.size()));
-    if (const std::optional<HeaderSize> size = systemPictureSize(head.data(), head.size()))
-        bgraBitmapFileSize(size->width, size->height);
+    const std::optional<HeaderSize> size = systemPictureSize(head.data(), head.size());
+    if (size) bgraBitmapFileSize(size->width, size->height);
+    return size;
 }
 
 // Whether a codec of the system reads the format the file's extension names
@@ -148,7 +151,7 @@ bool systemHasCodecFor(const std::string& path) {
 }  // namespace
 
 WicPicture::WicPicture(const std::string& path) : path_(path) {
-    checkDeclaredSize(path);
+    const std::optional<HeaderSize> declared = declaredHeader(path);
     platform::ComOnDemand::need();
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                   reinterpret_cast<void**>(factory_.receive()));
@@ -169,6 +172,9 @@ WicPicture::WicPicture(const std::string& path) : path_(path) {
     bgraBitmapFileSize(w, h);
     width_ = w;
     height_ = h;
+    // A HEIF's rotation is the decoder's to carry out or to report.
+    orientation_ = declared && declared->format != HeaderFormat::Heif ? declared->orientation
+                                                                      : reportedOrientation(*frame.get());
     ComRef<IWICFormatConverter> converter;
     if (FAILED(factory_.get()->CreateFormatConverter(converter.receive()))) fail(E_FAIL);
     hr = converter.get()->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
@@ -193,31 +199,69 @@ void WicPicture::fail(long result) const {
     throw PictureDamaged("the codec cannot decode it");
 }
 
-void WicPicture::read(std::uint32_t top, std::uint32_t count, std::uint8_t* bgra) {
-    const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width_), static_cast<INT>(count)};
-    const UINT stride = width_ * 4;
-    const HRESULT hr = pixels_.get()->CopyPixels(&rect, stride, stride * count, bgra);
+void WicPicture::readRect(std::uint32_t left, std::uint32_t top, std::uint32_t columns, std::uint32_t rows,
+                          std::uint8_t* bgra) {
+    const WICRect rect{static_cast<INT>(left), static_cast<INT>(top), static_cast<INT>(columns),
+                       static_cast<INT>(rows)};
+    const UINT stride = columns * 4;
+    const HRESULT hr = pixels_.get()->CopyPixels(&rect, stride, stride * rows, bgra);
     if (FAILED(hr)) fail(hr);
 }
 
-std::vector<std::uint8_t> WicPicture::scaled(std::uint32_t width, std::uint32_t height) {
+std::vector<std::uint8_t> WicPicture::scaled(std::uint32_t width, std::uint32_t height,
+                                             const std::function<void()>& progress) {
     ComRef<IWICBitmapScaler> scaler;
     if (FAILED(factory_.get()->CreateBitmapScaler(scaler.receive()))) fail(E_FAIL);
     HRESULT hr = scaler.get()->Initialize(pixels_.get(), width, height, WICBitmapInterpolationModeNearestNeighbor);
     if (FAILED(hr)) fail(hr);
     std::vector<std::uint8_t> bgra(std::size_t{width} * height * 4);
-    hr = scaler.get()->CopyPixels(nullptr, width * 4, static_cast<UINT>(bgra.size()), bgra.data());
-    if (FAILED(hr)) fail(hr);
+    // A few rows at a time, the window drawn between them: a codec that
+    // decodes its picture in strips or tiles decodes a few of them each time.
+    constexpr std::uint32_t kRowsAtATime = 8;
+    const UINT stride = width * 4;
+    for (std::uint32_t top = 0; top < height; top += kRowsAtATime) {
+        const std::uint32_t rows = std::min(kRowsAtATime, height - top);
+        const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+        hr = scaler.get()->CopyPixels(&rect, stride, stride * rows, bgra.data() + std::size_t{top} * stride);
+        if (FAILED(hr)) fail(hr);
+        if (progress) progress();
+    }
     return bgra;
 }
 
-PreviewImage loadWicPreview(const std::string& path, const PreviewBox& box) {
+int reportedOrientation(IWICBitmapFrameDecode& frame) {
+    ComRef<IWICMetadataQueryReader> query;
+    if (FAILED(frame.GetMetadataQueryReader(query.receive())) || !query) return kOrientationNormal;
+    // The photo property where the codec maps it (JPEG, TIFF); the HEIF
+    // decoder's own property, by its name and by its number.
+    for (const wchar_t* name : {L"System.Photo.Orientation", L"/heifProps/Orientation", L"/heifProps/{ushort=1}"}) {
+        PROPVARIANT value;
+        PropVariantInit(&value);
+        if (FAILED(query.get()->GetMetadataByName(name, &value))) continue;
+        long found = 0;
+        if (value.vt == VT_UI2) found = value.uiVal;
+        else if (value.vt == VT_UI4) found = static_cast<long>(value.ulVal);
+        else if (value.vt == VT_I2) found = value.iVal;
+        else if (value.vt == VT_I4) found = value.lVal;
+        PropVariantClear(&value);
+        if (found >= 1 && found <= 8) return static_cast<int>(found);
+    }
+    return kOrientationNormal;
+}
+
+PreviewImage loadWicPreview(const std::string& path, const PreviewBox& box, const std::function<void()>& progress) {
     WicPicture picture(path);
-    const int width = static_cast<int>(picture.width());
-    const int height = static_cast<int>(picture.height());
+    const int orientation = picture.orientation();
+    const bool turned = swapsSides(orientation);
+    const int width = static_cast<int>(turned ? picture.height() : picture.width());
+    const int height = static_cast<int>(turned ? picture.width() : picture.height());
     const FitSize dib = previewDibSize(width, height, box.width, box.height);
-    const std::vector<std::uint8_t> bgra =
-        picture.scaled(static_cast<std::uint32_t>(dib.width), static_cast<std::uint32_t>(dib.height));
+    // Scaled as stored, then turned: only the shown pixels are turned.
+    const auto dibWidth = static_cast<std::uint32_t>(dib.width), dibHeight = static_cast<std::uint32_t>(dib.height);
+    std::vector<std::uint8_t> bgra =
+        turned ? picture.scaled(dibHeight, dibWidth, progress) : picture.scaled(dibWidth, dibHeight, progress);
+    if (orientation != kOrientationNormal)
+        bgra = turnBgra(bgra.data(), turned ? dibHeight : dibWidth, turned ? dibWidth : dibHeight, orientation);
     return bgraPreview(width, height, dib.width, dib.height, bgra.data(), platform::services().desktopColour());
 }
 

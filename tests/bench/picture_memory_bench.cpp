@@ -21,6 +21,10 @@
 //   png-real-preview, png-real-apply   a PNG of 16000 x 16000 changing pixels
 //   png-cut-preview                    that PNG cut off after 1 MB
 //   gif-frames-preview, gif-frames-apply  a GIF of 5000 frames of 1000 x 1000
+//   make-8k                            makes photo8k.png, an 8000 x 6000 photo-like
+//                                      PNG (the script makes photo8k.webp of it
+//                                      with cwebp), for the cases below
+//   png-8k-apply, webp-8k-preview, webp-8k-apply  applies or previews one of them
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
 #include "platform/replacing_file.h"
@@ -178,6 +182,17 @@ void makePng(const std::string& path, std::uint32_t width, std::uint32_t height,
 }
 
 void zeros(std::uint32_t, std::string&) {}
+// Smooth shading with fine noise, as photoJpeg's.
+void photoLike(std::uint32_t y, std::string& pixels) {
+    std::uint32_t noise = 2463534242u ^ (y * 2654435761u);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        const std::size_t x = i / 3, c = i % 3;
+        pixels[i] = char((x * (c + 1) / 31 + y / 23 + noise % 9) & 0xFF);
+    }
+}
 void changing(std::uint32_t y, std::string& pixels) {
     for (std::size_t x = 0; x < pixels.size(); ++x) pixels[x] = char((x * 7 + y * 3 + (x * y >> 9)) & 0xFF);
 }
@@ -242,6 +257,11 @@ int main(int argc, char** argv) {
     } else if (which.rfind("png-real", 0) == 0 || which == "png-cut-preview") {
         path = folder + "real.png";
         makePng(path, 16000, 16000, changing, which == "png-cut-preview" ? std::size_t{1} << 20 : 0);
+    } else if (which == "make-8k") {
+        makePng(folder + "photo8k.png", 8000, 6000, photoLike);
+        return 0;
+    } else if (which == "png-8k-apply" || which.rfind("webp-8k", 0) == 0) {
+        path = folder + (which[0] == 'p' ? "photo8k.png" : "photo8k.webp");
     } else if (which.rfind("gif-frames", 0) == 0) {
         path = folder + "frames.gif";
         makeFramesGif(path, 1000, 1000, 5000);
@@ -284,7 +304,7 @@ int main(int argc, char** argv) {
     std::printf("%-20s file %8.1f MB  %6.2f s  peak working set %7.1f MB (%5.1f before)  kept %6zu bytes  -> %s\n",
                 which.c_str(), fileSize / 1e6, seconds, after.PeakWorkingSetSize / 1e6, before.WorkingSetSize / 1e6,
                 kept, outcome.c_str());
-    if (which.find("photo") == std::string::npos) DeleteFileW(platform::widen(path).c_str());
+    if (path.find("photo") == std::string::npos) DeleteFileW(platform::widen(path).c_str());
     DeleteFileW(platform::widen(folder + "murvane.bmp").c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,76 @@ Bytes bigEndianTiff(const std::vector<std::array<std::uint32_t, 3>>& entries) {
         else append(b, bytes({int(value >> 24), int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF)}));
     }
     append(b, Bytes(4, 0));  // no next directory
+    return b;
+}
+
+Bytes be32(std::uint32_t v) { return bytes({int(v >> 24), int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}); }
+
+// ISO base media boxes: size, type, contents; a full box has a version and flags first.
+Bytes box(const char* type, const Bytes& body) {
+    Bytes b = be32(static_cast<std::uint32_t>(8 + body.size()));
+    append(b, Bytes(type, type + 4));
+    append(b, body);
+    return b;
+}
+Bytes fullBox(const char* type, int version, int flags, const Bytes& body) {
+    Bytes b = bytes({version, flags >> 16 & 0xFF, flags >> 8 & 0xFF, flags & 0xFF});
+    append(b, body);
+    return box(type, b);
+}
+Bytes ispe(std::uint32_t width, std::uint32_t height) {
+    Bytes b = be32(width);
+    append(b, be32(height));
+    return fullBox("ispe", 0, 0, b);
+}
+
+// An item of a HEIF and the properties (1-based indices into ipco) it has.
+struct HeifItem {
+    std::uint32_t id;
+    std::vector<int> properties;
+};
+
+// The head of a HEIF: ftyp, then meta with the primary item, the properties
+// and which items they belong to (ipma of the given version and flags).
+Bytes heif(const std::vector<Bytes>& properties, const std::vector<HeifItem>& items, std::uint32_t primary = 1,
+           int ipmaVersion = 0, int ipmaFlags = 0, const char* brand = "heic") {
+    Bytes ftyp(brand, brand + 4);
+    append(ftyp, Bytes(4, 0));
+    append(ftyp, Bytes(brand, brand + 4));  // its only compatible brand
+    Bytes ipco;
+    for (const Bytes& p : properties) append(ipco, p);
+    Bytes ipma = be32(static_cast<std::uint32_t>(items.size()));
+    for (const HeifItem& item : items) {
+        if (ipmaVersion < 1) append(ipma, bytes({int(item.id >> 8), int(item.id & 0xFF)}));
+        else append(ipma, be32(item.id));
+        ipma.push_back(static_cast<std::uint8_t>(item.properties.size()));
+        for (int index : item.properties) {
+            if (ipmaFlags & 1) append(ipma, bytes({0x80 | index >> 8, index & 0xFF}));  // essential
+            else ipma.push_back(static_cast<std::uint8_t>(index));
+        }
+    }
+    Bytes iprp = box("ipco", ipco);
+    append(iprp, fullBox("ipma", ipmaVersion, ipmaFlags, ipma));
+    Bytes meta = fullBox("pitm", 0, 0, bytes({int(primary >> 8), int(primary & 0xFF)}));
+    append(meta, box("iprp", iprp));
+    Bytes b = box("ftyp", ftyp);
+    append(b, fullBox("meta", 0, 0, meta));
+    append(b, box("mdat", Bytes(16, 0)));
+    return b;
+}
+Bytes irot(int quarterTurns) { return box("irot", bytes({quarterTurns})); }
+Bytes imir(int axis) { return box("imir", bytes({axis})); }
+
+// A JPEG XR head: "II", 0xBC, version 1, one directory at offset 8 with the
+// given entries (tag, type, value).
+Bytes jpegXr(const std::vector<std::array<std::uint32_t, 3>>& entries, int version = 1) {
+    Bytes b = bytes({'I', 'I', 0xBC, version, 8, 0, 0, 0});
+    append(b, bytes({int(entries.size()), 0}));
+    for (const auto& [tag, type, value] : entries) {
+        append(b, bytes({int(tag & 0xFF), int(tag >> 8), int(type), 0, 1, 0, 0, 0}));
+        append(b, le32(type == 3 ? value & 0xFFFF : value));
+    }
+    append(b, Bytes(4, 0));
     return b;
 }
 
@@ -134,6 +205,86 @@ TEST(HeaderSize, OfEachFormatTheSystemDecodes) {
     }
 }
 
+TEST(HeaderSize, OfJpegXrAndHeif) {
+    using pictures::HeaderFormat;
+    struct Case {
+        const char* what;
+        Bytes head;
+        std::optional<std::array<std::uint32_t, 3>> found;  // width, height, orientation
+        HeaderFormat format = HeaderFormat::Heif;
+    };
+    using Found = std::array<std::uint32_t, 3>;
+    const Bytes plain = heif({ispe(4032, 3024)}, {{1, {1}}});
+    Bytes afterLargeBox = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
+    append(afterLargeBox, bytes({0, 0, 0, 1, 'f', 'r', 'e', 'e', 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0}));
+    append(afterLargeBox, Bytes(plain.begin() + 20, plain.end()));  // plain's meta and mdat
+    const Case cases[] = {
+        {"jpeg xr, sizes as LONG and SHORT", jpegXr({{0xBC80, 4, 70000}, {0xBC81, 3, 300}}), Found{70000, 300, 1},
+         HeaderFormat::JpegXr},
+        {"jpeg xr turned", jpegXr({{0x0112, 3, 6}, {0xBC80, 3, 30}, {0xBC81, 3, 20}}), Found{30, 20, 6},
+         HeaderFormat::JpegXr},
+        {"jpeg xr without a height", jpegXr({{0xBC80, 3, 30}}), std::nullopt},
+        {"jpeg xr with TIFF's size tags", jpegXr({{256, 3, 30}, {257, 3, 20}}), std::nullopt},
+        {"jpeg xr of an unknown version", jpegXr({{0xBC80, 3, 30}, {0xBC81, 3, 20}}, 2), std::nullopt},
+        {"heif", plain, Found{4032, 3024, 1}},
+        // Quarter turns anticlockwise; a mirror about a vertical, then a horizontal axis.
+        {"heif turned once", heif({ispe(40, 30), irot(1)}, {{1, {1, 2}}}), Found{40, 30, 8}},
+        {"heif turned twice", heif({ispe(40, 30), irot(2)}, {{1, {1, 2}}}), Found{40, 30, 3}},
+        {"heif turned three times", heif({irot(3), ispe(40, 30)}, {{1, {2, 1}}}), Found{40, 30, 6}},
+        {"heif mirrored left to right", heif({ispe(40, 30), imir(0)}, {{1, {1, 2}}}), Found{40, 30, 2}},
+        {"heif mirrored top to bottom", heif({ispe(40, 30), imir(1)}, {{1, {1, 2}}}), Found{40, 30, 4}},
+        {"heif turned, then mirrored", heif({ispe(40, 30), irot(1), imir(0)}, {{1, {1, 2, 3}}}), Found{40, 30, 7}},
+        {"heif mirrored, then turned", heif({ispe(40, 30), irot(1), imir(0)}, {{1, {1, 3, 2}}}), Found{40, 30, 5}},
+        {"heif: the primary item's properties, not another's",
+         heif({ispe(160, 120), irot(1), ispe(40, 30)}, {{2, {1, 2}}, {7, {3}}}, 7), Found{40, 30, 1}},
+        {"heif with wide indices and long item numbers",
+         heif({ispe(160, 120), ispe(40, 30), irot(3)}, {{70000, {1}}, {1, {2, 3}}}, 1, 1, 1), Found{40, 30, 6}},
+        {"heif with wide indices", heif({ispe(160, 120), ispe(40, 30), irot(3)}, {{1, {2, 3}}}, 1, 0, 1),
+         Found{40, 30, 6}},
+        {"heif after a box of a 64-bit size", afterLargeBox, Found{4032, 3024, 1}},
+        {"heif of the general brand", heif({ispe(5, 7)}, {{1, {1}}}, 1, 0, 0, "mif1"), Found{5, 7, 1}},
+        {"an MP4, not a heif", heif({ispe(5, 7)}, {{1, {1}}}, 1, 0, 0, "isom"), std::nullopt},
+        {"heif whose primary item has no size", heif({irot(1)}, {{1, {1}}}), std::nullopt},
+        {"heif of width 0", heif({ispe(0, 30)}, {{1, {1}}}), std::nullopt},
+        {"heif whose size box is short", heif({fullBox("ispe", 0, 0, be32(40))}, {{1, {1}}}), std::nullopt},
+        {"heif whose primary item is not listed", heif({ispe(40, 30)}, {{2, {1}}}), std::nullopt},
+        {"heif with an index past its properties", heif({ispe(40, 30)}, {{1, {3}}}), std::nullopt},
+        {"heif cut inside its meta box", cut(plain, plain.size() - 40), std::nullopt},
+        {"heif whose properties claim more than their meta box",
+         [&] {
+             Bytes b = plain;
+             const std::size_t at = std::search(b.begin(), b.end(), "iprp", "iprp" + 4) - b.begin();
+             b[at - 1] = static_cast<std::uint8_t>(b[at - 1] + 100);
+             return b;
+         }(),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<pictures::HeaderSize> size = pictures::systemPictureSize(c.head.data(), c.head.size());
+        ASSERT_EQ(size.has_value(), c.found.has_value());
+        if (size) {
+            EXPECT_EQ((Found{size->width, size->height, std::uint32_t(size->orientation)}), *c.found);
+            EXPECT_EQ(size->format, c.format);
+        }
+    }
+}
+
+TEST(HeaderSize, ReadsATiffsOrientation) {
+    auto orientation = [](const Bytes& head) {
+        const auto size = pictures::systemPictureSize(head.data(), head.size());
+        return size ? size->orientation : -1;
+    };
+    EXPECT_EQ(orientation(bigEndianTiff({{256, 3, 300}, {257, 3, 200}, {274, 3, 6}})), 6);
+    EXPECT_EQ(orientation(bigEndianTiff({{274, 3, 8}, {256, 3, 300}, {257, 3, 200}})), 8);
+    EXPECT_EQ(orientation(bigEndianTiff({{256, 3, 300}, {257, 3, 200}})), 1) << "none said";
+    EXPECT_EQ(orientation(bigEndianTiff({{256, 3, 300}, {257, 3, 200}, {274, 3, 9}})), 1) << "no such turn";
+    EXPECT_EQ(orientation(bigEndianTiff({{256, 3, 300}, {257, 3, 200}, {274, 4, 6}})), 1) << "not a SHORT";
+    const Bytes little = support::makeTiff(6, 4, Bytes(6 * 4 * 3, 0));
+    EXPECT_EQ(orientation(little), 1);
+    EXPECT_EQ(pictures::systemPictureSize(little.data(), little.size())->format, pictures::HeaderFormat::Tiff);
+}
+
 TEST(HeaderSize, GivesTheOrientationOfTheSystemsPictures) {
     using pictures::Orientation;
     auto of = [](const std::string& name, const Bytes& head) {
@@ -143,8 +294,15 @@ TEST(HeaderSize, GivesTheOrientationOfTheSystemsPictures) {
     EXPECT_EQ(of("wide.GIF", gif(9, 5)), Orientation::Landscape);
     EXPECT_EQ(of("square.webp", webp("VP8 ", vp8(50, 50))), Orientation::Landscape);
     EXPECT_EQ(of("tall.tiff", support::makeTiff(2, 4, Bytes(2 * 4 * 3, 0))), Orientation::Portrait);
+    // Tagged to turn: counted as seen.
+    EXPECT_EQ(of("turned.tif", bigEndianTiff({{256, 3, 300}, {257, 3, 200}, {274, 3, 6}})), Orientation::Portrait);
+    EXPECT_EQ(of("upside-down.tif", bigEndianTiff({{256, 3, 300}, {257, 3, 200}, {274, 3, 3}})),
+              Orientation::Landscape);
+    EXPECT_EQ(of("turned.jxr", jpegXr({{0x0112, 3, 8}, {0xBC80, 3, 30}, {0xBC81, 3, 20}})), Orientation::Portrait);
+    EXPECT_EQ(of("photo.heic", heif({ispe(4032, 3024), irot(3)}, {{1, {1, 2}}})), Orientation::Portrait);
+    EXPECT_EQ(of("photo.heic", heif({ispe(4032, 3024)}, {{1, {1}}})), Orientation::Landscape);
     EXPECT_EQ(of("named.png", gif(3, 7)), Orientation::Portrait) << "read by what the file holds, as the codecs do";
-    EXPECT_EQ(of("photo.heic", bytes({0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c'})), Orientation::Unknown);
+    EXPECT_EQ(of("cut.heic", bytes({0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c'})), Orientation::Unknown);
     EXPECT_EQ(of("tall.jpg", png(3, 7)), Orientation::Unknown) << "a .jpg is still read as JPEG";
 }
 

@@ -148,10 +148,11 @@ int wmain(int argc, wchar_t** argv) {
             if (preview.dibWidth < 1 || preview.dibWidth > 200 || preview.dibHeight < 1 || preview.dibHeight > 150)
                 throw std::logic_error("preview larger than the box");
             pictures::WicPicture picture(path);
+            pictures::TurnedBgraRows seen(picture, picture.width(), picture.height(), picture.orientation());
             CheckingSink sink;
-            sink.limit = pictures::bgraBitmapFileSize(picture.width(), picture.height());
+            sink.limit = pictures::bgraBitmapFileSize(seen.width(), seen.height());
             const pictures::ConvertResult result =
-                pictures::bgraToBmp(picture.width(), picture.height(), picture, 0x00808080, sink);
+                pictures::bgraToBmp(seen.width(), seen.height(), seen, 0x00808080, sink);
             if (sink.written != result.fileSize || result.fileSize != sink.limit)
                 throw std::logic_error("bitmap not written whole");
             ++endings["decoded"];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace support {
 namespace {
@@ -152,33 +153,34 @@ Bytes makeGif(int width, int height, const Bytes& palette, const std::vector<Gif
     return gif;
 }
 
-Bytes makeTiff(int width, int height, const Bytes& rgb) {
+Bytes makeTiff(int width, int height, const Bytes& rgb, int orientation) {
     Bytes t = {'I', 'I', 42, 0};
     put32(t, 8);
     struct Entry {
         std::uint16_t tag, type;
         std::uint32_t count, value;
     };
-    const std::uint32_t entries = 10;
+    const std::uint32_t entries = orientation ? 11 : 10;
     const std::uint32_t afterIfd = 8 + 2 + entries * 12 + 4;
     const std::uint32_t bitsAt = afterIfd, pixelsAt = afterIfd + 6;
-    const Entry ifd[] = {{256, 4, 1, static_cast<std::uint32_t>(width)},
-                         {257, 4, 1, static_cast<std::uint32_t>(height)},
-                         {258, 3, 3, bitsAt},
-                         {259, 3, 1, 1},  // no compression
-                         {262, 3, 1, 2},  // RGB
-                         {273, 4, 1, pixelsAt},
-                         {277, 3, 1, 3},
-                         {278, 4, 1, static_cast<std::uint32_t>(height)},
-                         {279, 4, 1, static_cast<std::uint32_t>(rgb.size())},
-                         {284, 3, 1, 1}};  // samples interleaved
-    put16(t, entries);
+    std::vector<Entry> ifd = {{256, 4, 1, static_cast<std::uint32_t>(width)},
+                              {257, 4, 1, static_cast<std::uint32_t>(height)},
+                              {258, 3, 3, bitsAt},
+                              {259, 3, 1, 1},  // no compression
+                              {262, 3, 1, 2},  // RGB
+                              {273, 4, 1, pixelsAt},
+                              {277, 3, 1, 3},
+                              {278, 4, 1, static_cast<std::uint32_t>(height)},
+                              {279, 4, 1, static_cast<std::uint32_t>(rgb.size())},
+                              {284, 3, 1, 1}};  // samples interleaved
+    if (orientation) ifd.insert(ifd.begin() + 6, Entry{274, 3, 1, static_cast<std::uint32_t>(orientation)});
+    put16(t, static_cast<std::uint16_t>(entries));
     for (const Entry& e : ifd) {
         put16(t, e.tag);
         put16(t, e.type);
         put32(t, e.count);
         if (e.type == 3 && e.count == 1) {
-            put16(t, e.value);
+            put16(t, static_cast<std::uint16_t>(e.value));
             put16(t, 0);
         } else {
             put32(t, e.value);

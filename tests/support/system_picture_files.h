@@ -34,7 +34,8 @@ struct GifFrame {
 // black) and the given frames.
 Bytes makeGif(int width, int height, const Bytes& palette, const std::vector<GifFrame>& frames);
 
-// A little-endian, uncompressed, single-strip RGB TIFF of 8-bit samples.
-Bytes makeTiff(int width, int height, const Bytes& rgb);
+// A little-endian, uncompressed, single-strip RGB TIFF of 8-bit samples, with
+// an Orientation tag when orientation is not 0.
+Bytes makeTiff(int width, int height, const Bytes& rgb, int orientation = 0);
 
 }  // namespace support

@@ -3,6 +3,8 @@
 // over the desktop's colour; and what becomes of files no codec takes.
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
+#include "pictures/wic_picture.h"
+#include "pictures/core/exif.h"
 
 #include "pictures_test_files.h"
 #include "support/system_picture_files.h"
@@ -16,7 +18,9 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -238,6 +242,28 @@ TEST_F(SystemFormatFailures, ADeclaredSizeThatCannotFitIsRefusedBeforeDecoding) 
     const std::string tooLarge = "The picture huge.tif is too large (70000 x 70000 pixels)";
     EXPECT_EQ(message([&] { pictures::loadPreviewPicture(huge); }), tooLarge);
     EXPECT_EQ(message([&] { pictures::applyWallpaper(huge); }), tooLarge);
+    // A JPEG XR and a HEIF (turned a quarter, so said as seen) likewise, whether
+    // or not the system has their codecs.
+    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto box = [&](const char* type, const std::string& body) { return be32(8 + body.size()) + type + body; };
+    const std::string flags(4, '\0');
+    const std::string properties = box("ipco", box("ispe", flags + be32(70000) + be32(50000)) + box("irot", "\x01"));
+    const std::string associations = box("ipma", flags + be32(1) + std::string("\0\x01\x02\x01\x02", 5));
+    const std::string heif = box("ftyp", "heic" + flags + "mif1") +
+                             box("meta", flags + box("pitm", flags + std::string("\0\x01", 2)) +
+                                             box("iprp", properties + associations));
+    std::string jxr("II\xBC\x01\x08\0\0\0\x02\0", 10);
+    for (const unsigned tag : {0xBC80u, 0xBC81u})
+        jxr += std::string{char(tag & 0xFF), char(tag >> 8), 4, 0, 1, 0, 0, 0, char(0x70), char(0x11), 1, 0};  // 70000
+    jxr += std::string(4, '\0');
+    for (const auto& [name, content, text] :
+         {std::tuple{"huge.heic", heif, "The picture huge.heic is too large (50000 x 70000 pixels)"},
+          std::tuple{"huge.jxr", jxr, "The picture huge.jxr is too large (70000 x 70000 pixels)"}}) {
+        const std::string path = pictures.file(name);
+        writeFile(path, content);
+        EXPECT_EQ(message([&] { pictures::loadPreviewPicture(path); }), text);
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), text);
+    }
     // A PNG and a GIF say a size no bitmap can hold: refused from the header.
     const std::string png = pictures.file("huge.png");
     const Bytes hugePng = support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}});
@@ -351,6 +377,143 @@ TEST_F(SystemFormatFailures, FilesAreReadThroughTheServices) {
     const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
     EXPECT_EQ(preview.width, kW);
     expectPicture(preview.bits.data(), kCases[7]);
+}
+
+class SystemFormatTurns : public PicturesSystemFormats {
+protected:
+    // A bottom-up 24-bit DIB of the test picture turned by orientation.
+    void expectTurned(const std::uint8_t* bits, int orientation) {
+        const bool swap = pictures::swapsSides(orientation);
+        const int seenWidth = swap ? kH : kW, seenHeight = swap ? kW : kH;
+        const int stride = (seenWidth * 3 + 3) / 4 * 4;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const pictures::Point p = pictures::turnedPoint(orientation, x, y, kW, kH);
+                const Expected e = over(kPixels[y][x], services.desktop, false);
+                const std::uint8_t* bgr = bits + (seenHeight - 1 - int(p.y)) * stride + int(p.x) * 3;
+                EXPECT_EQ((std::array<int, 3>{bgr[2], bgr[1], bgr[0]}), (std::array<int, 3>{e.r, e.g, e.b}))
+                    << "stored pixel " << x << "," << y;
+            }
+    }
+};
+
+// A TIFF tagged to turn (Orientation, as cameras and scanners write it) is
+// previewed and applied as it is seen, each pixel where the turn puts it.
+TEST_F(SystemFormatTurns, ATiffTaggedToTurnIsPreviewedAndAppliedTurned) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const bool swap = pictures::swapsSides(orientation);
+        const int seenWidth = swap ? kH : kW, seenHeight = swap ? kW : kH;
+        const Bytes tiff = support::makeTiff(kW, kH, rgbSamples(false, 1), orientation);
+        const std::string path = pictures.file("turned" + std::to_string(orientation) + ".tif");
+        writeFile(path, std::string(tiff.begin(), tiff.end()));
+
+        const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
+        EXPECT_EQ(preview.width, seenWidth);
+        EXPECT_EQ(preview.height, seenHeight);
+        ASSERT_EQ(preview.dibWidth, seenWidth);
+        ASSERT_EQ(preview.dibHeight, seenHeight);
+        expectTurned(preview.bits.data(), orientation);
+
+        EXPECT_EQ(message([&] { pictures::applyWallpaper(path); }), "");
+        const std::string bmp = readFile(bitmap);
+        ASSERT_EQ(bmp.size(), 54u + (seenWidth * 3 + 3) / 4 * 4 * seenHeight);
+        EXPECT_EQ(bmp[18], seenWidth);
+        EXPECT_EQ(bmp[22], seenHeight);
+        expectTurned(reinterpret_cast<const std::uint8_t*>(bmp.data()) + 54, orientation);
+    }
+    // Previewed at the size it is shown: a tall picture of a wide one.
+    const int w = 400, h = 100;
+    Bytes rgb(std::size_t{w} * h * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i / 3 % w < w / 2 ? 40 : 220);
+    const Bytes tiff = support::makeTiff(w, h, rgb, 6);
+    const std::string path = pictures.file("large6.tif");
+    writeFile(path, std::string(tiff.begin(), tiff.end()));
+    const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
+    EXPECT_EQ(preview.width, h);
+    EXPECT_EQ(preview.height, w);
+    EXPECT_EQ(preview.dibWidth, 37);  // 100 x 400 in 200 x 150: 150 / 400 of each side
+    EXPECT_EQ(preview.dibHeight, 150);
+    // The stored left half (dark) is the top half seen.
+    const int stride = (37 * 3 + 3) / 4 * 4;
+    EXPECT_EQ(preview.bits[(150 - 1 - 10) * stride + 3 * 18], 40);
+    EXPECT_EQ(preview.bits[(150 - 1 - 140) * stride + 3 * 18], 220);
+}
+
+// What a codec reports for a frame, as the HEIF decoder (which Wine lacks)
+// reports its rotation: a fake frame answers the names it is asked.
+class ReportingFrame : public IWICBitmapFrameDecode, public IWICMetadataQueryReader {
+public:
+    std::map<std::wstring, PROPVARIANT> answers;
+    bool hasReader = true;
+
+    // IUnknown (the frame lives on the test's stack).
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    // IWICBitmapSource: not asked.
+    HRESULT STDMETHODCALLTYPE GetSize(UINT*, UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetResolution(double*, double*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return E_NOTIMPL; }
+    // IWICBitmapFrameDecode
+    HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader** reader) override {
+        *reader = hasReader ? static_cast<IWICMetadataQueryReader*>(this) : nullptr;
+        return hasReader ? S_OK : WINCODEC_ERR_UNSUPPORTEDOPERATION;
+    }
+    HRESULT STDMETHODCALLTYPE GetColorContexts(UINT, IWICColorContext**, UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource**) override { return E_NOTIMPL; }
+    // IWICMetadataQueryReader
+    HRESULT STDMETHODCALLTYPE GetContainerFormat(GUID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetLocation(UINT, WCHAR*, UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMetadataByName(LPCWSTR name, PROPVARIANT* value) override {
+        const auto found = answers.find(name);
+        if (found == answers.end()) return WINCODEC_ERR_PROPERTYNOTFOUND;
+        *value = found->second;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetEnumerator(IEnumString**) override { return E_NOTIMPL; }
+};
+
+PROPVARIANT shortValue(VARTYPE type, int value) {
+    PROPVARIANT v;
+    PropVariantInit(&v);
+    v.vt = type;
+    if (type == VT_UI2) v.uiVal = static_cast<USHORT>(value);
+    else v.lVal = value;
+    return v;
+}
+
+TEST(ReportedOrientation, IsTheCodecsPhotoOrHeifPropertyWhenItIsATurn) {
+    struct Case {
+        const char* what;
+        std::map<std::wstring, PROPVARIANT> answers;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the photo property", {{L"System.Photo.Orientation", shortValue(VT_UI2, 6)}}, 6},
+        {"the HEIF decoder's property", {{L"/heifProps/Orientation", shortValue(VT_UI2, 8)}}, 8},
+        {"the HEIF decoder's property by number", {{L"/heifProps/{ushort=1}", shortValue(VT_UI2, 3)}}, 3},
+        {"as a long", {{L"/heifProps/Orientation", shortValue(VT_I4, 5)}}, 5},
+        {"nothing said", {}, 1},
+        {"no such turn", {{L"System.Photo.Orientation", shortValue(VT_UI2, 9)}}, 1},
+        {"no such turn, then one", {{L"System.Photo.Orientation", shortValue(VT_UI2, 0)},
+                                    {L"/heifProps/Orientation", shortValue(VT_UI2, 7)}}, 7},
+        {"not a number", {{L"System.Photo.Orientation", shortValue(VT_BOOL, 6)}}, 1},
+    };
+    for (const Case& c : cases) {
+        ReportingFrame frame;
+        frame.answers = c.answers;
+        EXPECT_EQ(pictures::reportedOrientation(frame), c.expected) << c.what;
+    }
+    ReportingFrame silent;
+    silent.hasReader = false;
+    silent.answers = {{L"System.Photo.Orientation", shortValue(VT_UI2, 6)}};
+    EXPECT_EQ(pictures::reportedOrientation(silent), 1) << "a frame without metadata";
 }
 
 TEST_F(SystemFormatFailures, AFileThatCannotBeOpenedIsNamed) {

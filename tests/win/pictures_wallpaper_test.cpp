@@ -1,5 +1,6 @@
 // Applying a picture as wallpaper: the copy and JPEG branches, what reaches the
 // system and the registry, and that no failure damages the existing bitmap.
+#include "pictures/preview.h"
 #include "pictures/wallpaper.h"
 #include "pictures/core/jpeg_convert.h"
 
@@ -486,6 +487,24 @@ TEST_F(PicturesWallpaper, ALongConversionShowsTheWaitCursorAndKeepsTheWindowsDra
     EXPECT_EQ(apply(jpeg), "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION));
     EXPECT_EQ(GetCursor(), arrow);
     EXPECT_EQ(readFile(bitmap), before);
+}
+
+// The preview of a picture the system's codecs decode is asked of the codec
+// a few rows at a time: the window is drawn under the wait cursor meanwhile.
+TEST_F(PicturesWallpaper, ALongPreviewOfASystemsPictureKeepsTheWindowsDrawn) {
+    const std::string tiff = pics.file("picture.tif");
+    const support::Bytes bytes = support::makeTiff(300, 200, support::Bytes(std::size_t{300} * 200 * 3, 0x5A));
+    writeFile(tiff, std::string(bytes.begin(), bytes.end()));
+    PaintedWindow window;
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    services.tickStep = ui::BusyWork::kQuietMilliseconds;
+    window.invalidate();
+    const pictures::PreviewImage preview = pictures::loadPreviewPicture(tiff);
+    EXPECT_EQ(preview.dibWidth, 200);
+    EXPECT_GE(PaintedWindow::paints, 1);
+    EXPECT_EQ(PaintedWindow::paintsUnderWaitCursor, PaintedWindow::paints);
+    EXPECT_EQ(GetCursor(), arrow);
 }
 
 TEST_F(PicturesWallpaper, RegistryRefusalIsReportedAfterTheDesktopChanged) {

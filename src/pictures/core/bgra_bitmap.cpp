@@ -17,6 +17,12 @@ void composeOver(const std::uint8_t* bgra, std::uint8_t* bgr, std::size_t pixels
     const unsigned back[3] = {(background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF};
     for (std::size_t i = 0; i < pixels; ++i, bgra += 4, bgr += 3) {
         const unsigned alpha = bgra[3];
+        if (alpha == 255) {  // the commonest: opaque, as it is
+            bgr[0] = bgra[0];
+            bgr[1] = bgra[1];
+            bgr[2] = bgra[2];
+            continue;
+        }
         for (int c = 0; c < 3; ++c)
             bgr[c] = static_cast<std::uint8_t>((bgra[c] * alpha + back[c] * (255 - alpha) + 127) / 255);
     }

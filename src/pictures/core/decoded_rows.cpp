@@ -78,19 +78,26 @@ std::vector<std::uint8_t> DecodedPicture::sampled(std::uint32_t width, std::uint
     std::vector<std::uint8_t> out = decoder_->scaled(width, height);
     if (!out.empty()) return out;
     out.assign(std::size_t{width} * height * 4, 0);
-    if (used_) decoder_->restart();
+    const bool inOrder = decoder_->inOrder();
+    // In order, the rows after the last one sampled are not decoded, and the
+    // rows between the sampled ones are decoded only as far as the next needs.
+    const bool stopsEarly = inOrder && rows.back() + 1 < fullHeight;
+    if (stopsEarly) decoder_->restartForPart();
+    else if (used_) decoder_->restart();
     used_ = true;
     nextRow_ = 0;
     bandRows_ = 0;
     RowPlace place;
-    const bool inOrder = decoder_->inOrder();
-    // In order, the rows after the last one sampled are not decoded.
+    std::size_t wanted = 0;  // in order: the next row of rows
     for (std::uint32_t decoded = 0; !inOrder || decoded <= rows.back(); ++decoded) {
-        if (!decoder_->next(place, row_.data())) {
+        const bool sampledRow = !inOrder || rows[wanted] == decoded;
+        if (!(sampledRow ? decoder_->next(place, row_.data()) : decoder_->pass(place, row_.data()))) {
             if (inOrder) throw PictureDamaged("the picture ends early");
             break;
         }
         tick(*decoder_, decoded);
+        if (!sampledRow) continue;
+        if (inOrder) wanted = std::upper_bound(rows.begin(), rows.end(), decoded) - rows.begin();
         const auto [begin, end] = std::equal_range(rows.begin(), rows.end(), place.y);
         for (auto it = begin; it != end; ++it) {
             std::uint8_t* target = out.data() + std::size_t(it - rows.begin()) * width * 4;

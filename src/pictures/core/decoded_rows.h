@@ -43,8 +43,15 @@ public:
     // alpha) at its place; false when every row has been given. Throws
     // PictureDamaged for a file that ends or breaks before its last row.
     virtual bool next(RowPlace& place, std::uint8_t* bgra) = 0;
+    // Decodes the next row as next() does, for a reader that does not look at
+    // its pixels (they may be left in another order).
+    virtual bool pass(RowPlace& place, std::uint8_t* bgra) { return next(place, bgra); }
     // Starts again at the first row, the file read again from its start.
     virtual void restart() = 0;
+    // Starts again for a reading that stops before the last row: a check that
+    // only the end of the file can make (PNG's Adler-32 of all its rows) is
+    // not computed, as it would never be compared.
+    virtual void restartForPart() { restart(); }
     // The most pixels the decoder holds a picture of (kMaxDecodedPixels for
     // one that holds it whole); a decoder that streams its rows holds none.
     virtual std::uint64_t maxPixels() const { return ~std::uint64_t{0}; }

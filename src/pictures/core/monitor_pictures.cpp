@@ -31,7 +31,10 @@ Orientation pictureOrientation(const std::string& path, const std::uint8_t* head
     if (previewKind(path) == PictureKind::System) {
         const std::optional<HeaderSize> stored = systemPictureSize(head, size);
         if (!stored) return Orientation::Unknown;
-        return stored->height > stored->width ? Orientation::Portrait : Orientation::Landscape;
+        // Turned as it is seen, as for a JPEG.
+        const bool turned = swapsSides(stored->orientation);
+        return orientationOf(static_cast<long>(turned ? stored->height : stored->width),
+                             static_cast<long>(turned ? stored->width : stored->height));
     }
     try {
         const JpegInfo info = readJpegInfo(head, size);

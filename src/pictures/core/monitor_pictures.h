@@ -19,7 +19,8 @@ Orientation orientationOf(long width, long height);
 // The orientation of a picture from the first bytes of its file (its header),
 // read as the wallpaper reads the file: a ".bmp" by the bitmap header, the
 // extensions the system's codecs decode by the format's own header
-// (header_size.h), anything else as JPEG. Unknown when the bytes give no size.
+// (header_size.h), anything else as JPEG; a picture tagged to turn counts as
+// it is seen. Unknown when the bytes give no size.
 Orientation pictureOrientation(const std::string& path, const std::uint8_t* head, std::size_t size);
 
 // How many bytes of a file pictureOrientation wants: enough for the JPEG

@@ -4,6 +4,7 @@
 // default picture of an animated PNG).
 #include <spng.h>
 
+#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -37,10 +38,27 @@ public:
     bool inOrder() const override { return !interlaced_; }
 
     bool next(RowPlace& place, std::uint8_t* bgra) override {
+        if (!pass(place, bgra)) return false;
+        if (channels_ != 0) {
+            // 8-bit RGB or RGBA as stored: spread from the right, in place.
+            for (std::uint32_t x = width_; x-- > 0;) {
+                const std::uint8_t* in = bgra + std::size_t{x} * channels_;
+                const std::uint8_t pixel[4] = {in[2], in[1], in[0], channels_ == 4 ? in[3] : std::uint8_t{255}};
+                std::memcpy(bgra + std::size_t{x} * 4, pixel, 4);
+            }
+            return true;
+        }
+        // The library gives red first.
+        for (std::uint32_t x = place.first; x < width_; x += place.step) std::swap(bgra[x * 4], bgra[x * 4 + 2]);
+        return true;
+    }
+
+    bool pass(RowPlace& place, std::uint8_t* bgra) override {
         if (done_) return false;
         spng_row_info info{};
         check(spng_get_row_info(ctx_, &info));
-        const int result = spng_decode_row(ctx_, bgra, std::size_t{width_} * 4);
+        const int result =
+            spng_decode_row(ctx_, bgra, std::size_t{width_} * (channels_ != 0 ? channels_ : 4));
         if (result != 0 && result != SPNG_EOI) check(result);
         done_ = result == SPNG_EOI;
         place.y = info.row_num;
@@ -48,24 +66,28 @@ public:
         // picture hold every column.
         static constexpr std::uint32_t firsts[7] = {0, 4, 0, 2, 0, 1, 0};
         static constexpr std::uint32_t steps[7] = {8, 8, 4, 4, 2, 2, 1};
-        const int pass = interlaced_ ? info.pass : 6;
-        place.first = firsts[pass];
-        place.step = steps[pass];
-        for (std::uint32_t x = place.first; x < width_; x += place.step) std::swap(bgra[x * 4], bgra[x * 4 + 2]);
+        const int passNumber = interlaced_ ? info.pass : 6;
+        place.first = firsts[passNumber];
+        place.step = steps[passNumber];
         return true;
     }
 
-    void restart() override {
+    void restart() override { restartChecking(true); }
+    void restartForPart() override { restartChecking(false); }
+
+private:
+    void restartChecking(bool wholeStream) {
         spng_ctx_free(ctx_);
         ctx_ = nullptr;
         file_.rewind();
+        wholeStream_ = wholeStream;
         start();
     }
 
-private:
     void start() {
         done_ = false;
-        ctx_ = spng_ctx_new(0);
+        // The chunks' CRCs are checked all the same.
+        ctx_ = spng_ctx_new(wholeStream_ ? 0 : SPNG_CTX_IGNORE_ADLER32);
         if (!ctx_) throw std::bad_alloc();
         spng_set_chunk_limits(ctx_, kChunkLimit, kChunkLimit);
         // As libpng does: a damaged ancillary chunk (text, profile) is left
@@ -80,7 +102,18 @@ private:
         interlaced_ = header.interlace_method != 0;
         // Refused before a pixel is decoded.
         checkPictureSize(width_, height_, maxPixels());
-        check(spng_decode_image(ctx_, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE));
+        // The commonest kinds, 8-bit RGB without a transparent colour and
+        // 8-bit RGBA, plain, come as stored and are spread only where a row
+        // is looked at; the library turns the others into RGBA.
+        spng_trns trns{};
+        const bool transparentColour = spng_get_trns(ctx_, &trns) == 0;
+        channels_ = 0;
+        if (!interlaced_ && header.bit_depth == 8 && header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) channels_ = 4;
+        if (!interlaced_ && header.bit_depth == 8 && header.color_type == SPNG_COLOR_TYPE_TRUECOLOR && !transparentColour)
+            channels_ = 3;
+        check(channels_ != 0 ? spng_decode_image(ctx_, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE)
+                             : spng_decode_image(ctx_, nullptr, 0, SPNG_FMT_RGBA8,
+                                                 SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE));
     }
 
     static int readFrom(spng_ctx*, void* user, void* dest, std::size_t length) {
@@ -114,6 +147,8 @@ private:
     std::uint32_t height_ = 0;
     bool interlaced_ = false;
     bool done_ = false;
+    bool wholeStream_ = true;  // the zlib stream's Adler-32 is computed
+    unsigned channels_ = 0;    // 3 or 4: rows come as stored, 8-bit RGB or RGBA; 0: as RGBA
 };
 
 }  // namespace

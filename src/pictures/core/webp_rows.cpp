@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "decoded_rows.h"
 #include "linked_decoders.h"
@@ -32,13 +33,16 @@ public:
 
     bool next(RowPlace& place, std::uint8_t* bgra) override {
         if (row_ == height_) return false;
-        if (frame_.empty()) {
-            frame_.assign(std::size_t{frameWidth_} * frameHeight_ * 4, 0);
-            decode(frame_.data(), frameWidth_, frameHeight_, false);
+        if (!frame_) {
+            // Not cleared first: the decoder writes every pixel of the frame.
+            frame_.reset(new std::uint8_t[std::size_t{frameWidth_} * frameHeight_ * 4]);
+            decode(frame_.get(), frameWidth_, frameHeight_, false);
         }
-        std::memset(bgra, 0, std::size_t{width_} * 4);
-        if (row_ >= top_ && row_ - top_ < frameHeight_)
-            std::memcpy(bgra + std::size_t{left_} * 4, frame_.data() + std::size_t{row_ - top_} * frameWidth_ * 4,
+        const bool inFrame = row_ >= top_ && row_ - top_ < frameHeight_;
+        // Transparent where the frame does not reach.
+        if (!inFrame || frameWidth_ != width_) std::memset(bgra, 0, std::size_t{width_} * 4);
+        if (inFrame)
+            std::memcpy(bgra + std::size_t{left_} * 4, frame_.get() + std::size_t{row_ - top_} * frameWidth_ * 4,
                         std::size_t{frameWidth_} * 4);
         place = RowPlace{row_++, 0, 1};
         return true;
@@ -46,8 +50,7 @@ public:
 
     void restart() override {
         row_ = 0;
-        frame_.clear();
-        frame_.shrink_to_fit();
+        frame_.reset();
     }
 
     std::vector<std::uint8_t> scaled(std::uint32_t width, std::uint32_t height) override {
@@ -169,7 +172,7 @@ private:
     std::uint32_t width_ = 0, height_ = 0;  // the canvas
     std::uint32_t left_ = 0, top_ = 0, frameWidth_ = 0, frameHeight_ = 0;
     std::uint64_t payloadStart_ = 0, payloadSize_ = 0;
-    std::vector<std::uint8_t> frame_;  // the frame decoded whole for the conversion
+    std::unique_ptr<std::uint8_t[]> frame_;  // the frame decoded whole for the conversion
     std::uint32_t row_ = 0;
 };
 
