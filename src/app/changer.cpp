@@ -32,10 +32,9 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash == 2 && path.size() > 1 && path[1] == ':' ? 3 : slash);
 }
 
-// Whether the picture itself keeps a change from showing it: it cannot be
-// read as a picture. (A picture that can is not to blame for a bitmap that
-// cannot be written.)
-// Why the picture cannot be read; empty when it can.
+// Why the picture cannot be read as a picture; empty when it can. Only then
+// is the picture itself to blame for a change that failed (not, say, for a
+// bitmap that cannot be written).
 std::string readError(const std::string& path) {
     try {
         pictures::loadPreviewPicture(path);

@@ -269,7 +269,7 @@ void TForm1::bindEvents() {
     N_Folder.onClick = [this](ui::Component* sender) { N_FolderClick(sender); };
     N_Monitors.onClick = [this](ui::Component* sender) { N_MonitorsClick(sender); };
     N_Subfolders.onClick = [this](ui::Component* sender) { N_SubfoldersClick(sender); };
-    changer.onShowOther = [this](const std::string& path) { previewPicture(path); };
+    changer.onShowOther = [this](const std::string& path) { previewPicture(path, true); };
     N_Keys.onClick = [this](ui::Component* sender) { N_KeysClick(sender); };
     N_Never.onClick = [this](ui::Component* sender) { N_NeverClick(sender); };
     changer.onExclusionsChanged = [this] { saveExclusions(); };

@@ -247,8 +247,9 @@ private:
     // The pictures passed over that have not been named yet, in one message
     // shown once the event under way is done; none while one is open.
     void tellPassedOver();
-    // A picture outside the file list is shown: the preview takes it (app/pictures_preview.cpp).
-    void previewPicture(const std::string& path);
+    // The preview takes the picture at path (app/pictures_preview.cpp);
+    // sizeWhereItIs for one outside the file list (a sub-folder's).
+    void previewPicture(const std::string& path, bool sizeWhereItIs = false);
     // Work of other threads (the tree's reader and watch) for this window.
     ui::Mailbox mailbox_;
     std::string treeRoot_;     // the folder whose tree is read or being read

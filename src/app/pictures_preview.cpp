@@ -8,8 +8,8 @@ namespace app {
 
 void TForm1::FLBoxChange(ui::Component*) { previewPicture(FLBox.selectedPath()); }
 
-void TForm1::previewPicture(const std::string& path) {
-    pictures::refreshPreview(path, {*this, Image1, Lab_Prosm, SBar1});
+void TForm1::previewPicture(const std::string& path, bool sizeWhereItIs) {
+    pictures::refreshPreview(path, {*this, Image1, Lab_Prosm, SBar1}, sizeWhereItIs);
 }
 
 }  // namespace app

@@ -73,15 +73,12 @@ std::optional<std::uint64_t> sizeInCurrentDirectory(const std::string& name) {
     return found.front().size;
 }
 
-void refreshPreview(const std::string& path, const PreviewTargets& t) {
+void refreshPreview(const std::string& path, const PreviewTargets& t, bool sizeWhereItIs) {
     if (!platform::isExistingFile(path)) return;
 
     const PreviewBox box = previewBoxOf(t.window);
     const std::string name = platform::fileNamePart(path);
-    // A picture of another folder (one of a sub-folder, shown by a change) is
-    // looked up where it is.
-    std::optional<std::uint64_t> fileSize = sizeInCurrentDirectory(name);
-    if (!fileSize) fileSize = sizeInCurrentDirectory(path);
+    const std::optional<std::uint64_t> fileSize = sizeInCurrentDirectory(sizeWhereItIs ? path : name);
     // The picture already shown, with nothing changed since, is not decoded
     // again; its texts are written anew.
     const Shown wanted{&t.image, path, fileSize, box, services().desktopColour()};

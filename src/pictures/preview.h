@@ -50,6 +50,9 @@ struct PreviewTargets {
 // and the caption and panels as they were, and raises its message. The
 // picture the view already shows, from the same file of the same size, in the
 // same box over the same desktop colour, is not decoded again.
-void refreshPreview(const std::string& path, const PreviewTargets& targets);
+// The file size is looked up by the bare name in the current directory, which
+// the browser keeps on the listed folder; sizeWhereItIs: at path itself (a
+// picture of a sub-folder, shown by a change).
+void refreshPreview(const std::string& path, const PreviewTargets& targets, bool sizeWhereItIs = false);
 
 }  // namespace pictures

@@ -253,12 +253,13 @@ TEST_F(MonitorsEndToEnd, ThePlacementChosenFromTheKeyboardIsSetBeforeEveryPictur
     ASSERT_TRUE(waitUntil([&] { return calls("SetWallpaper").size() >= 2; }, 30s));
     EXPECT_TRUE(calls("SetPosition").empty()) << "as Windows has it, until chosen";
 
-    // "Настройки", down past the monitors, the keys and the quiet switch to
-    // "Расположение", into it, down from "Как задано в Windows" to "Заполнение".
+    // "Настройки", down past the monitors, the sub-folders, the keys and the
+    // quiet switch to "Расположение", into it, down from "Как задано в
+    // Windows" to "Заполнение".
     HWND menu = openTrayMenu();
     ASSERT_NE(menu, nullptr);
     openSettings(menu);
-    for (int i = 0; i < 3; ++i) pressKey(menu, VK_DOWN);
+    for (int i = 0; i < 4; ++i) pressKey(menu, VK_DOWN);
     pressKey(menu, VK_RIGHT);
     pressKey(menu, VK_DOWN);
     pressKey(menu, VK_RETURN);

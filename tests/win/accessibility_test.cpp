@@ -200,7 +200,9 @@ TEST_F(AccessibleControls, OnlyWhatTakesTheFocusSaysItIsFocusable) {
             ASSERT_TRUE(object);
             const bool tabStop = control ? control->tabStop() : false;  // the spin fields' buttons are not
             EXPECT_EQ((object.state() & STATE_SYSTEM_FOCUSABLE) != 0, tabStop);
-            if (child == forms.main->RxSpin_Min.buttons()) EXPECT_EQ(object.name(), "Менять каждые … минут");
+            if (child == forms.main->RxSpin_Min.buttons()) {
+                EXPECT_EQ(object.name(), "Менять каждые … минут");
+            }
             preview += object.name() == "Просмотр";
         }
         EXPECT_EQ(preview, form == forms.main.get() ? 1 : 0);

@@ -475,6 +475,7 @@ TEST_F(Subfolders, ChangesWalkTheWholeTreeAndTheListKeepsTheFoldersOwn) {
         EXPECT_EQ(shown(), step.shown);
         EXPECT_EQ(form->FLBox.itemIndex(), step.selected);
         EXPECT_EQ(form->text(), std::string("Murvane  ver 1.1  -  ") + step.caption) << "the preview shows it";
+        EXPECT_EQ(form->SBar1.panelText(2).find("???"), std::string::npos) << "the size of a sub-folder's picture";
     }
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{});
 
