@@ -101,7 +101,7 @@ struct ConvertResult {
 // rows at a time, turned and written piece by piece into the file's rows on
 // the calling thread, or, for 5..8 with options.pieceStore, turned on a
 // second thread into the store and written in blocks of whole rows once the
-// picture is decoded (about 12 MiB of buffers).
+// picture is decoded (three buffers of about 4 MiB, and the last band).
 // Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
 // too big to convert, and whatever the file and the sink throw. Nothing
 // reaches the sink before the JPEG header has been read and checked.
