@@ -14,7 +14,7 @@ packages=(
   cmake ninja-build pkg-config dpkg-dev python3
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   nasm
-  wine wine64 fonts-wine fonts-dejavu-core
+  wine wine64 fonts-wine fonts-dejavu-core python3-fontforge
   xvfb xauth x11-utils xdotool imagemagick
   libjpeg62-turbo-dev libjpeg-turbo-progs
   zlib1g-dev libspng-dev libgif-dev libwebp-dev

@@ -66,6 +66,36 @@ boot_step() {
   rm -f "$log"
   return "$rc"
 }
+# Copies a bold Tahoma with bold outlines to $1: made once from Wine's own
+# regular and bold faces and kept beside the prefixes, under a name that
+# changes with its sources and the script that makes it.
+bold_tahoma() {
+  local fonts=/usr/share/wine/fonts maker=$here/lib/bold-tahoma.py made key
+  key=$(cat "$maker" "$fonts/tahoma.ttf" "$fonts/tahomabd.ttf" | sha256sum | cut -c1-16)
+  made=$(dirname "$prefix")/bold-tahoma-$key.ttf
+  if [ ! -s "$made" ]; then
+    (
+      flock 8
+      if [ ! -s "$made" ]; then
+        if ! /usr/bin/python3 -c 'import fontforge' 2>/dev/null; then
+          echo "wine-run.sh: python3-fontforge is missing (scripts/setup.sh installs it)" >&2
+          exit 1
+        fi
+        local log
+        log=$(mktemp)
+        if ! /usr/bin/python3 "$maker" "$fonts/tahoma.ttf" "$fonts/tahomabd.ttf" "$made.new" >"$log" 2>&1; then
+          echo "wine-run.sh: making a bold Tahoma failed:" >&2
+          tail -n 20 "$log" >&2
+          rm -f "$log" "$made.new"
+          exit 1
+        fi
+        rm -f "$log"
+        mv "$made.new" "$made"
+      fi
+    ) 8>"$made.lock" || return 1
+  fi
+  cp "$made" "$1"
+}
 if [ ! -f "$prefix/.murvane-ready" ]; then
   (
     flock 9
@@ -84,6 +114,11 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
         # for Times New Roman.
         mkdir -p "$prefix/drive_c/windows/Fonts"
         cp -n /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+        # Wine's bold Tahoma has the regular face's outlines: every size drawn
+        # from outlines (the bold captions from 144 dpi on) would come out
+        # regular, where a Windows draws them bold. A bold one made from it
+        # (see scripts/lib/bold-tahoma.py) takes its place.
+        bold_tahoma "$prefix/drive_c/windows/Fonts/tahomabd.ttf" || exit 1
         boot_step reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
           /v "Times New Roman" /d "DejaVu Serif" /f || exit 1
       fi

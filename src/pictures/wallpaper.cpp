@@ -47,15 +47,18 @@ private:
     platform::ReplacingFile& file_;
 };
 
-// A turned photo's pieces, held in a temporary file of their own beside the
-// bitmap until they are written in blocks of whole rows; it goes with this
-// object. Made at the first piece.
+// A turned photo's bands, held in a temporary file of their own beside the
+// bitmap until the bitmap's rows are gathered from them; it goes with this
+// object. Made by prepare(), on the GUI thread, once a photo needs it; the
+// appends then come from the conversion's second thread (writeFileAt only).
 class TemporaryPieceStore : public PieceStore {
 public:
     explicit TemporaryPieceStore(const std::string& target) : file_(services(), target) {}
 
-    void append(const void* data, std::size_t size) override {
+    void prepare() override {
         if (!file_.created() && !file_.create()) throw cannotCreate(file_.target());
+    }
+    void append(const void* data, std::size_t size) override {
         if (!file_.writeAt(size_, data, size)) throw std::runtime_error("Stream write error");
         size_ += size;
     }

@@ -9,10 +9,11 @@
 // so readFolder, in the real services and in every replacement, must not
 // touch windows or state that belongs to the GUI thread. And while a JPEG is
 // converted into the wallpaper bitmap, the conversion's writer thread calls
-// writeFileAt for the pixel bands, one call at a time, through
-// the services the bitmap's ReplacingFile was made with (platform/
-// replacing_file.h), on the handle the GUI thread created; the GUI thread
-// meanwhile decodes, reading the picture with readFileAt. Hence writeFileAt,
+// writeFileAt for the pixel bands (and for a turned photo's bands, into a
+// temporary file of their own), one call at a time, through the services
+// the ReplacingFile was made with (platform/replacing_file.h), on the handle
+// the GUI thread created; the GUI thread meanwhile decodes, reading the
+// picture (or a turned photo's bands) with readFileAt. Hence writeFileAt,
 // in the real services and in every replacement, must not touch windows or
 // state that belongs to the GUI thread (nor state readFileAt uses).
 #pragma once

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +23,7 @@
 #include <jerror.h>
 
 #include "pictures/core/jpeg_convert.h"
+#include "pictures/core/jpeg_decoder.h"
 #include "pictures/core/jpeg_preview.h"
 #include "pictures/core/turned_rows.h"
 #include "support/picture_files.h"
@@ -211,50 +213,76 @@ public:
     pictures::VectorSink inner;
 };
 
-// Pieces of every row of a file, held back and written in blocks of whole
-// rows: the same bytes as written one by one, in one write a block.
-TEST(GatheringSink, WritesHeldPiecesInBlocksOfRows) {
-    // Seven rows of ten bytes after a header of four; three bands of columns
-    // in the order a turned photo may give them, each with slack between its
-    // pieces in the buffer it comes from.
-    struct Band {
-        std::size_t column, width;
-    };
-    const Band bands[] = {{8, 2}, {0, 3}, {3, 5}};
-    const std::size_t rows = 7, stride = 10, header = 4, slack = 3;
-    auto feed = [&](pictures::RandomAccessSink& sink) {
-        const std::vector<std::uint8_t> head(header, 0xAA);
-        sink.writeAt(0, head.data(), head.size());
-        for (const Band& b : bands) {
-            std::vector<std::uint8_t> buffer(rows * (b.width + slack), 0xEE);
-            for (std::size_t r = 0; r < rows; ++r)
-                for (std::size_t c = 0; c < b.width; ++c)
-                    buffer[r * (b.width + slack) + c] = static_cast<std::uint8_t>(r * stride + b.column + c);
-            sink.writePieces(header + b.column, stride, buffer.data(), b.width + slack, b.width, rows);
-        }
-    };
-    pictures::VectorSink direct;
-    feed(direct);
-    for (std::size_t block : {std::size_t{1}, std::size_t{25}, std::size_t{30}, std::size_t{1000}}) {
-        SCOPED_TRACE(block);
-        RecordingSink sink;
-        pictures::VectorPieceStore store;
-        pictures::detail::GatheringSink gathering(sink, store);
-        feed(gathering);
-        EXPECT_EQ(sink.writes.size(), 1u);  // only the header so far
-        gathering.flush(block);
-        EXPECT_EQ(sink.inner.bytes(), direct.bytes());
-        const std::size_t rowsPerBlock = std::max<std::size_t>(block / stride, 1);
-        EXPECT_EQ(sink.writes.size(), 1 + (rows + rowsPerBlock - 1) / rowsPerBlock);
+// A store that gives up after a number of appends.
+class FailingStore : public pictures::VectorPieceStore {
+public:
+    explicit FailingStore(int appends) : left_(appends) {}
+    void append(const void* data, std::size_t size) override {
+        if (left_-- == 0) throw std::runtime_error("store full");
+        VectorPieceStore::append(data, size);
     }
-    // Pieces that leave a gap are refused, not written with one.
-    RecordingSink sink;
-    pictures::VectorPieceStore store;
-    pictures::detail::GatheringSink gathering(sink, store);
-    const std::uint8_t two[2] = {1, 2};
-    gathering.writePieces(0, 10, two, 2, 2, 1);
-    gathering.writePieces(5, 10, two, 2, 2, 1);
-    EXPECT_THROW(gathering.flush(100), std::logic_error);
+
+private:
+    int left_;
+};
+
+// A photo turned through a store, in bands of any size: the same pixels as
+// turned piece by piece, the file's rows written in whole blocks, and a store
+// that fails stops the conversion with its error.
+TEST(TurnedColumns, SameRowsAsPieceByPieceForAnyBandSize) {
+    const int width = 37, height = 22;  // turned rows of 22 pixels: two bytes of padding
+    const Bytes jpeg = encode(pattern(width, height, 3));
+    const std::size_t offBits = 54, stride = (height * 3 + 3) / 4 * 4;
+    // Where the turned rows go: after the headers, once a band has been decoded.
+    auto turned = [&](int orientation, std::size_t bandBytes, std::size_t keptBytes, pictures::PieceStore& store,
+                      RecordingSink& sink) {
+        pictures::MemorySource file(jpeg.data(), jpeg.size());
+        pictures::detail::Decompressor dec(file);
+        dec.readHeader();
+        jpeg_decompress_struct& c = dec.info();
+        c.out_color_space = JCS_EXT_BGR;
+        c.dct_method = JDCT_ISLOW;
+        c.do_fancy_upsampling = TRUE;
+        c.do_block_smoothing = TRUE;
+        dec.run([&] { jpeg_start_decompress(&c); });
+        pictures::detail::writeTurnedColumns(dec, sink, store, orientation, offBits, 24, bandBytes, keptBytes);
+    };
+    const std::size_t row = width * 3;
+    for (int orientation : {5, 6, 7, 8}) {
+        const Bytes tagged = support::withApp1(jpeg, support::exifPayload(orientation));
+        pictures::VectorSink pieceByPiece;
+        pictures::jpegToBmp(tagged.data(), tagged.size(), pieceByPiece);
+        const Bytes want(pieceByPiece.bytes().begin() + offBits, pieceByPiece.bytes().end());
+        // A row a band (every band but the last stored, or the last five
+        // kept, or all of them), five rows a band (the last two kept), and
+        // the whole picture in one band that never reaches the store.
+        const struct {
+            std::size_t bandRows, keptBands;
+        } sizes[] = {{1, 0}, {1, 5}, {1, 100}, {5, 2}, {100, 1}};
+        for (const auto& size : sizes) {
+            const std::size_t bandBytes = size.bandRows * row;
+            const std::size_t keptBytes = size.keptBands * std::min<std::size_t>(size.bandRows, height) * width * 3;
+            SCOPED_TRACE(std::to_string(orientation) + ", bands of " + std::to_string(size.bandRows) + " rows, " +
+                         std::to_string(size.keptBands) + " kept");
+            pictures::VectorPieceStore store;
+            RecordingSink sink;
+            turned(orientation, bandBytes, keptBytes, store, sink);
+            ASSERT_EQ(sink.inner.bytes().size(), offBits + want.size());
+            EXPECT_EQ(Bytes(sink.inner.bytes().begin() + offBits, sink.inner.bytes().end()), want);
+            // Blocks of whole rows, as many rows as a band's buffer holds.
+            const std::size_t bandRows = std::clamp<std::size_t>(bandBytes / row, 1, height);
+            const std::size_t blockRows = std::max(bandRows * row, stride) / stride;
+            EXPECT_EQ(sink.writes.size(), (width + blockRows - 1) / blockRows);
+            for (const auto& [at, size] : sink.writes) EXPECT_EQ((at - offBits) % stride + size % stride, 0u);
+        }
+    }
+    for (int appends : {0, 3}) {
+        SCOPED_TRACE(appends);
+        FailingStore store(appends);
+        RecordingSink sink;
+        EXPECT_THROW(turned(6, 1, 0, store, sink), std::runtime_error);
+        EXPECT_TRUE(sink.writes.empty());
+    }
 }
 
 // ---------------------------------------------------------------------------

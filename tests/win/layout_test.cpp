@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,32 @@ SIZE extent(HFONT font, const std::wstring& text) {
 }
 
 HFONT drawnFont(HWND hwnd) { return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)); }
+
+// How many pixels a text leaves dark, drawn in black on white in a font.
+int darkPixels(HFONT font, const std::wstring& text) {
+    const SIZE size = extent(font, text);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const platform::GdiObject<HBITMAP> canvas(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HDC dc = CreateCompatibleDC(nullptr);
+    int dark = -1;
+    if (canvas && dc) {
+        const platform::SelectedObject onCanvas(dc, canvas.get());
+        const platform::SelectedObject inFont(dc, font);
+        const RECT all{0, 0, size.cx, size.cy};
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetTextColor(dc, RGB(0, 0, 0));
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &all, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        GdiFlush();
+        dark = 0;
+        const auto* pixel = static_cast<const std::uint8_t*>(bits);
+        for (long i = 0; i < static_cast<long>(size.cx) * size.cy; ++i, pixel += 4)
+            dark += pixel[0] + pixel[1] + pixel[2] < 3 * 128;
+    }
+    if (dc) DeleteDC(dc);
+    return dark;
+}
 
 // The part of a window that shows: its region's box, where it has one.
 RECT shownPlaceOf(HWND hwnd) {
@@ -351,6 +378,42 @@ TEST_F(FitCheck, EveryTextFitsItsPlaceAtEveryScale) {
         ASSERT_EQ(help.dpi(), dpi);
         checkMainWindow(main);
         checkHelpWindow(help);
+    }
+    help.hide();
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
+// A bold caption draws bold at every scale, whichever face stands in for the
+// design's: its letters leave clearly more ink than the same font's regular
+// weight (a face that only claims to be bold leaves as much).
+TEST_F(FitCheck, BoldCaptionsDrawBoldAtEveryScale) {
+    TForm1 main;
+    TForm2 help;
+    main.show();
+    help.show();
+    for (int dpi : scales()) {
+        moveToMonitorOf(main, dpi);
+        moveToMonitorOf(help, dpi);
+        wintest::pump();
+        const struct {
+            const char* name;
+            const ui::Wnd& control;
+        } captions[] = {{"Lab_Prosm", main.Lab_Prosm}, {"SText_PName", help.SText_PName}};
+        for (const auto& c : captions) {
+            SCOPED_TRACE(wintest::prefixKind() + " prefix at " + std::to_string(dpi) + " dpi: " + c.name);
+            HFONT bold = drawnFont(c.control.handle());
+            LOGFONTW lf{};
+            ASSERT_TRUE(GetObjectW(bold, sizeof lf, &lf));
+            ASSERT_GE(lf.lfWeight, FW_BOLD);
+            lf.lfWeight = FW_NORMAL;
+            const platform::GdiObject<HFONT> regular(CreateFontIndirectW(&lf));
+            const std::wstring text = platform::widen(c.control.text());
+            const int boldInk = darkPixels(bold, text), regularInk = darkPixels(regular.get(), text);
+            ASSERT_GT(regularInk, 0);
+            EXPECT_GE(boldInk * 100, regularInk * 125)
+                << "\"" << c.control.text() << "\" leaves " << boldInk << " dark pixels bold, " << regularInk
+                << " regular";
+        }
     }
     help.hide();
     EXPECT_TRUE(wintest::recordedErrors().empty());

@@ -3,17 +3,14 @@
 #include <jerror.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "bmp_layout.h"
 #include "exif.h"
 #include "jpeg_decoder.h"
+#include "second_thread.h"
 #include "turned_rows.h"
 
 namespace pictures {
@@ -24,13 +21,17 @@ namespace {
 // in the bottom-up bitmap file.
 constexpr std::size_t kBandBytes = std::size_t{2} << 20;
 
-// A photo turned by 90 degrees is written as pieces of every file row, one
-// piece per row of the file and band: a larger band makes longer pieces.
+// A photo turned by 90 degrees without a piece store is written as pieces
+// of every file row, one piece per row of the file and band: a larger band
+// makes longer pieces.
 constexpr std::size_t kTurnedBandBytes = std::size_t{8} << 20;
 
-// A turned photo's pieces gathered from the piece store reach the file in
-// blocks of whole rows of about this size.
-constexpr std::size_t kGatherBlockBytes = std::size_t{8} << 20;
+// With a piece store, bands of this size are turned on the second thread and
+// the file's rows gathered in blocks of it (three such buffers), and the last
+// bands, about kTurnedKeptBytes of them (at least the last), never go to the
+// store.
+constexpr std::size_t kTurnedColumnsBandBytes = std::size_t{4} << 20;
+constexpr std::size_t kTurnedKeptBytes = std::size_t{4} << 20;
 
 constexpr int kPaletteColours = 236;
 constexpr std::size_t kColourTableSize = 256 * 4;
@@ -100,77 +101,6 @@ Layout planLayout(detail::Decompressor& dec, const ConvertOptions& options) {
     if (l.fileSize > std::numeric_limits<std::uint32_t>::max()) throw PictureTooLarge();
     return l;
 }
-
-// Hands bands to the sink on a second thread, so that writing one band and
-// decoding the next overlap. One write is outstanding at a time; the sink is
-// never called from two threads at once. A sink exception is rethrown by the
-// next write() or finish().
-class BandWriter {
-public:
-    explicit BandWriter(RandomAccessSink& sink) : sink_(sink), thread_([this] { run(); }) {}
-
-    ~BandWriter() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();  // lets an outstanding write finish: its buffer is still alive
-    }
-
-    BandWriter(const BandWriter&) = delete;
-    BandWriter& operator=(const BandWriter&) = delete;
-
-    // Queues a write once the previous one is done; data must stay untouched
-    // until the write after this one has been queued, or finish() returned.
-    void write(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return !busy_; });
-        if (error_) std::rethrow_exception(error_);
-        offset_ = offset;
-        data_ = data;
-        size_ = size;
-        busy_ = true;
-        changed_.notify_all();
-    }
-
-    void finish() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return !busy_; });
-        if (error_) std::rethrow_exception(error_);
-    }
-
-private:
-    void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return busy_ || stopping_; });
-            if (!busy_) return;
-            lock.unlock();
-            std::exception_ptr error;
-            try {
-                sink_.writeAt(offset_, data_, size_);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            if (error && !error_) error_ = error;
-            busy_ = false;
-            changed_.notify_all();
-        }
-    }
-
-    RandomAccessSink& sink_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::exception_ptr error_;
-    std::uint64_t offset_ = 0;
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::thread thread_;  // last: starts once everything above is set up
-};
 
 }  // namespace
 
@@ -272,9 +202,9 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
             detail::writeTurnedRows(dec, sink, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
             return result;
         }
-        detail::GatheringSink gathering(sink, *options.pieceStore);
-        detail::writeTurnedRows(dec, gathering, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
-        gathering.flush(kGatherBlockBytes);
+        options.pieceStore->prepare();
+        detail::writeTurnedColumns(dec, sink, *options.pieceStore, layout.orientation, offBits, bitsPerPixel,
+                                   kTurnedColumnsBandBytes, kTurnedKeptBytes);
         return result;
     }
 
@@ -292,8 +222,9 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
     for (int b = 0; b < (overlapped ? 2 : 1); ++b) bands[b].assign(bandRows * rowBytes, 0);
     std::vector<std::uint8_t> cmykRows(cmyk ? std::size_t{bandRows} * width * 4 : 0);
     std::vector<JSAMPROW> rows(bandRows);
-    std::unique_ptr<BandWriter> writer;  // after the buffers: stops before they go
-    if (overlapped) writer = std::make_unique<BandWriter>(sink);
+    // One band is written on the second thread while the next is decoded.
+    std::unique_ptr<detail::SecondThread> writer;  // after the buffers: stops before they go
+    if (overlapped) writer = std::make_unique<detail::SecondThread>();
 
     for (int b = 0; c.output_scanline < height; b ^= overlapped ? 1 : 0) {
         std::uint8_t* band = bands[b].data();
@@ -311,7 +242,7 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
         // The band holds file rows (height - top - count) .. (height - top - 1).
         const std::uint64_t offset = offBits + std::uint64_t{height - top - count} * stride;
         if (writer)
-            writer->write(offset, band, count * rowBytes);
+            writer->run([&sink, offset, band, size = count * rowBytes] { sink.writeAt(offset, band, size); });
         else
             sink.writeAt(offset, band, count * rowBytes);
     }

@@ -23,9 +23,11 @@ constexpr int kMaxJpegScans = 100;
 // Where the bitmap file goes. Writes come in any order (the first pixel band
 // lands at the end of the file); every byte of the file is written exactly
 // once. Implementations throw on failure; jpegToBmp rethrows that exception.
-// For pictures of more than one band (about 2 MiB of rows) writeAt is called
-// from a second thread while the next band is decoded, one call at a time,
-// and jpegToBmp returns or throws only after the last call has finished.
+// The pixels are written from a second thread while the calling thread
+// decodes or gathers what comes next (for an upright picture of more than
+// one band of about 2 MiB of rows, and for a photo turned through a piece
+// store), one call at a time; jpegToBmp returns or throws only after the
+// last call has finished.
 struct RandomAccessSink {
     virtual ~RandomAccessSink() = default;
     virtual void writeAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
@@ -36,14 +38,19 @@ struct RandomAccessSink {
                              std::size_t dataStride, std::size_t size, std::size_t count);
 };
 
-// Where a turned photo's pieces wait (a temporary file) until they reach the
-// bitmap a block of whole rows at a time: a few large writes instead of one
-// short write per row and band. Implementations throw on failure.
+// Where a photo turned by 90 degrees keeps its bands of columns (a temporary
+// file) until the bitmap's rows are gathered from them a block of whole rows
+// at a time: a few large writes instead of one short write per row and band.
+// Implementations throw on failure.
 struct PieceStore {
     virtual ~PieceStore() = default;
-    // Adds size bytes after what is there.
+    // Called on the calling thread before the first append.
+    virtual void prepare() {}
+    // Adds size bytes after what is there. Called from the conversion's
+    // second thread, one call at a time.
     virtual void append(const void* data, std::size_t size) = 0;
-    // Reads size bytes at offset of what was added.
+    // Reads size bytes at offset of what was added, on the calling thread
+    // (once every append has finished).
     virtual void readAt(std::uint64_t offset, void* data, std::size_t size) = 0;
 };
 
@@ -75,7 +82,7 @@ struct ConvertOptions {
     // Runs on the calling thread every now and then while the picture is
     // decoded (a few times per band of rows); what it throws is dropped.
     std::function<void()> onProgress;
-    // Where a photo turned by 90 degrees keeps its pieces until they are
+    // Where a photo turned by 90 degrees keeps its bands until they are
     // written in blocks of whole rows; none: each piece is written at once.
     PieceStore* pieceStore = nullptr;
 };
@@ -90,10 +97,11 @@ struct ConvertResult {
 // Decodes the JPEG file and writes the bitmap file to sink, reading the file
 // front to back as it goes. The bitmap holds the picture as it is seen: a
 // photo whose Exif orientation asks for a turn is written turned (its width
-// and height swap for 5..8), without holding the whole picture: one band of
-// about 8 MiB at a time, turned and written piece by piece into the file's
-// rows on the calling thread (through options.pieceStore, when given, in
-// blocks of whole rows once the picture is decoded).
+// and height swap for 5..8), without holding the whole picture: a band of
+// rows at a time, turned and written piece by piece into the file's rows on
+// the calling thread, or, for 5..8 with options.pieceStore, turned on a
+// second thread into the store and written in blocks of whole rows once the
+// picture is decoded (three buffers of about 4 MiB, and the last band).
 // Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
 // too big to convert, and whatever the file and the sink throw. Nothing
 // reaches the sink before the JPEG header has been read and checked.

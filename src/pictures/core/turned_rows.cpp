@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
+#include <memory>
 
 #include "bmp_layout.h"
 #include "exif.h"
+#include "second_thread.h"
 
 namespace pictures::detail {
 
@@ -93,55 +94,151 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
     }
 }
 
-void GatheringSink::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
-    sink_.writeAt(offset, data, size);
-}
+void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, PieceStore& store, int orientation,
+                        std::uint64_t offBits, int bitsPerPixel, std::size_t bandBytes, std::size_t keptBytes) {
+    jpeg_decompress_struct& c = dec.info();
+    const std::uint32_t width = c.output_width;
+    const std::uint32_t height = c.output_height;
+    // Turned, the stored rows are the file's columns.
+    const std::uint32_t shownWidth = height;
+    const std::uint32_t shownHeight = width;
+    const std::size_t pixel = bitsPerPixel == 8 ? 1 : 3;
+    const auto stride = static_cast<std::size_t>(dibStride(shownWidth, static_cast<unsigned>(bitsPerPixel)));
+    const std::size_t padding = stride - std::size_t{shownWidth} * pixel;
+    const bool cmyk = c.out_color_space == JCS_CMYK;
+    const bool adobeInverted = cmyk && c.saw_Adobe_marker;
 
-void GatheringSink::writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
-                                std::size_t dataStride, std::size_t size, std::size_t count) {
-    if (count == 0 || size == 0) return;
-    const std::size_t bytes = (count - 1) * dataStride + size;
-    store_.append(data, bytes);
-    held_.push_back({offset, fileStride, dataStride, size, count, storedBytes_});
-    storedBytes_ += bytes;
-}
+    const std::size_t rowPixels = std::size_t{width} * pixel;
+    const std::uint32_t rows = static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(bandBytes / std::max<std::size_t>(rowPixels, 1), 1, std::max<std::uint32_t>(height, 1)));
+    // Two buffers: a band of stored rows decoded into one while the other is
+    // turned; later, blocks of whole file rows, one gathered while the other
+    // is written. A turned band: a piece of count pixels for every file row,
+    // on its way to the store, or one of the last bands, kept in memory.
+    const std::size_t bufferBytes = std::max(std::size_t{rows} * rowPixels, stride);
+    const std::unique_ptr<std::uint8_t[]> buffers[2] = {std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bufferBytes]),
+                                                        std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bufferBytes])};
+    const std::size_t turnedBytes = std::size_t{rows} * pixel * shownHeight;
+    const std::uint32_t bandCount = (height + rows - 1) / rows;
+    const std::uint32_t firstKept =
+        bandCount - static_cast<std::uint32_t>(std::clamp<std::size_t>(keptBytes / turnedBytes, 1, bandCount));
+    std::unique_ptr<std::uint8_t[]> toStore;
+    std::vector<std::unique_ptr<std::uint8_t[]>> kept;
+    std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t{width} * 4 : 0);
+    std::vector<JSAMPROW> rowPointers(rows);
 
-void GatheringSink::flush(std::size_t blockBytes) {
-    if (held_.empty()) return;
-    std::uint64_t begin = UINT64_MAX, end = 0, covered = 0, stride = 1;
-    for (const Pieces& p : held_) {
-        begin = std::min(begin, p.offset);
-        end = std::max(end, p.offset + (p.count - 1) * p.fileStride + p.size);
-        covered += std::uint64_t{p.size} * p.count;
-        stride = std::max(stride, p.fileStride);
-    }
-    if (covered != end - begin) throw std::logic_error("turned pieces leave a gap or overlap");
-    const std::uint64_t block = std::max<std::uint64_t>(blockBytes / stride, 1) * stride;
-    std::vector<std::uint8_t> out, staged;
-    for (std::uint64_t from = begin; from < end; from += block) {
-        const std::uint64_t to = std::min(end, from + block);
-        out.assign(static_cast<std::size_t>(to - from), 0);
-        for (const Pieces& p : held_) {
-            // The pieces of p that reach into [from, to): one read from the store.
-            const auto pieceEnd = [&](std::size_t i) { return p.offset + i * p.fileStride + p.size; };
-            std::size_t first = 0;
-            if (pieceEnd(0) <= from) first = static_cast<std::size_t>((from - pieceEnd(0)) / p.fileStride + 1);
-            std::size_t last = first;  // one past
-            while (last < p.count && p.offset + last * p.fileStride < to) ++last;
-            if (first >= last) continue;
-            const std::size_t bytes = (last - first - 1) * p.dataStride + p.size;
-            staged.resize(bytes);
-            store_.readAt(p.stored + first * p.dataStride, staged.data(), bytes);
-            for (std::size_t i = first; i < last; ++i) {
-                const std::uint64_t at = p.offset + i * p.fileStride;
-                const std::uint64_t lo = std::max(at, from), hi = std::min(at + p.size, to);
-                std::memcpy(out.data() + (lo - from), staged.data() + (i - first) * p.dataStride + (lo - at),
-                            static_cast<std::size_t>(hi - lo));
+    // The stored rows top .. top + count - 1 turned into file columns
+    // firstColumn .. firstColumn + count - 1, one piece per file row (bottom
+    // row first). Along a stored row the place moves by a piece either way,
+    // down a stored column by a pixel either way. The band goes in tiles of
+    // 16 rows by 256 columns: a tile's rows and the pieces it fills stay in
+    // the cache (and in a few pages) while it is copied.
+    auto turn = [&](const std::uint8_t* band, std::uint32_t top, std::uint32_t count, std::uint32_t firstColumn,
+                    std::uint8_t* turned) {
+        const std::size_t piece = std::size_t{count} * pixel;
+        auto place = [&](std::uint32_t x, std::uint32_t y) {
+            const Point to = turnedPoint(orientation, x, y, width, height);
+            return turned + (shownHeight - 1 - to.y) * piece + (to.x - firstColumn) * pixel;
+        };
+        std::uint8_t* const origin = place(0, top);
+        const std::ptrdiff_t alongRow = width > 1 ? place(1, top) - origin : 0;
+        const std::ptrdiff_t downColumn = count > 1 ? place(0, top + 1) - origin : 0;
+        constexpr std::uint32_t kTileRows = 16, kTileColumns = 256;
+        for (std::uint32_t r0 = 0; r0 < count; r0 += kTileRows) {
+            const std::uint32_t tileRows = std::min(kTileRows, count - r0);
+            for (std::uint32_t x0 = 0; x0 < width; x0 += kTileColumns) {
+                const std::uint32_t x1 = std::min(width, x0 + kTileColumns);
+                for (std::uint32_t x = x0; x < x1; ++x) {
+                    std::uint8_t* at = origin + alongRow * static_cast<std::ptrdiff_t>(x) +
+                                       downColumn * static_cast<std::ptrdiff_t>(r0);
+                    const std::uint8_t* from = band + std::size_t{r0} * rowPixels + std::size_t{x} * pixel;
+                    if (pixel == 3) {
+                        for (std::uint32_t r = 0; r < tileRows; ++r, at += downColumn, from += rowPixels) {
+                            at[0] = from[0];
+                            at[1] = from[1];
+                            at[2] = from[2];
+                        }
+                    } else {
+                        for (std::uint32_t r = 0; r < tileRows; ++r, at += downColumn, from += rowPixels) *at = *from;
+                    }
+                }
             }
         }
-        sink_.writeAt(from, out.data(), out.size());
+    };
+
+    // Where each band's pieces are: in the store from `stored` on, or in
+    // memory.
+    struct Band {
+        std::uint32_t firstColumn, count;
+        std::uint64_t stored;
+        const std::uint8_t* memory;
+    };
+    std::vector<Band> bands;
+    std::uint64_t storedBytes = 0;
+    SecondThread worker;  // after the buffers: stops before they go
+
+    for (std::uint32_t index = 0, b = 0; c.output_scanline < height; ++index, b ^= 1) {
+        std::uint8_t* const band = buffers[b].get();
+        const std::uint32_t top = c.output_scanline;
+        const std::uint32_t count = std::min(rows, height - top);
+        if (cmyk) {
+            for (std::uint32_t j = 0; j < count; ++j) {
+                JSAMPROW row = cmykRow.data();
+                dec.readRows(&row, 1);
+                cmykToBgr(cmykRow.data(), band + j * rowPixels, width, adobeInverted);
+            }
+        } else {
+            for (std::uint32_t j = 0; j < count; ++j) rowPointers[j] = band + j * rowPixels;
+            dec.readRows(rowPointers.data(), count);
+        }
+        const Point first = turnedPoint(orientation, 0, top, width, height);
+        const Point last = turnedPoint(orientation, width - 1, top + count - 1, width, height);
+        const std::uint32_t firstColumn = std::min(first.x, last.x);
+        const bool keep = index >= firstKept;
+        const std::size_t bytes = std::size_t{count} * pixel * shownHeight;
+        std::uint8_t* turned = nullptr;
+        if (keep) {
+            kept.emplace_back(new std::uint8_t[bytes]);
+            turned = kept.back().get();
+        } else {
+            if (!toStore) toStore.reset(new std::uint8_t[turnedBytes]);
+            turned = toStore.get();
+        }
+        bands.push_back({firstColumn, count, storedBytes, keep ? turned : nullptr});
+        if (!keep) storedBytes += bytes;
+        worker.run([&turn, &store, band, top, count, firstColumn, turned, keep, bytes] {
+            turn(band, top, count, firstColumn, turned);
+            if (!keep) store.append(turned, bytes);
+        });
     }
-    held_.clear();
+    worker.finish();
+
+    // The file's rows, a block at a time: each band's pieces of the block
+    // read from the store with one read, copied into their columns.
+    const std::uint32_t blockRows =
+        static_cast<std::uint32_t>(std::clamp<std::size_t>(bufferBytes / stride, 1, std::max<std::uint32_t>(shownHeight, 1)));
+    std::vector<std::uint8_t> staged;
+    for (std::uint32_t from = 0, b = 0; from < shownHeight; from += blockRows, b ^= 1) {
+        const std::uint32_t n = std::min(blockRows, shownHeight - from);
+        std::uint8_t* const block = buffers[b].get();
+        for (const Band& band : bands) {
+            const std::size_t piece = std::size_t{band.count} * pixel;
+            const std::uint8_t* pieces = band.memory + std::size_t{from} * piece;
+            if (!band.memory) {
+                staged.resize(n * piece);
+                store.readAt(band.stored + std::uint64_t{from} * piece, staged.data(), staged.size());
+                pieces = staged.data();
+            }
+            std::uint8_t* to = block + std::size_t{band.firstColumn} * pixel;
+            for (std::uint32_t i = 0; i < n; ++i, to += stride, pieces += piece) std::memcpy(to, pieces, piece);
+        }
+        if (padding != 0)
+            for (std::uint32_t i = 0; i < n; ++i) std::memset(block + i * stride + (stride - padding), 0, padding);
+        worker.run([&sink, at = offBits + std::uint64_t{from} * stride, block, size = n * stride] {
+            sink.writeAt(at, block, size);
+        });
+    }
+    worker.finish();
 }
 
 std::vector<std::uint8_t> turnDib24(const std::vector<std::uint8_t>& bits, std::uint32_t width, std::uint32_t height,

@@ -22,33 +22,17 @@ namespace pictures::detail {
 void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation, std::uint64_t offBits,
                      int bitsPerPixel, std::size_t bandBytes);
 
-// A sink that holds back the pieces of writePieces in a PieceStore (one
-// append a call) and writes them to the sink in blocks of whole rows at
-// flush(); writeAt goes through at once. The pieces must cover a stretch of
-// the file whole, each byte once, as a turned photo's do.
-class GatheringSink : public RandomAccessSink {
-public:
-    GatheringSink(RandomAccessSink& sink, PieceStore& store) : sink_(sink), store_(store) {}
-
-    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override;
-    void writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data, std::size_t dataStride,
-                     std::size_t size, std::size_t count) override;
-    // Writes every piece held back, in blocks of about blockBytes (at least
-    // one row of pieces each). Throws std::logic_error when the pieces leave
-    // a gap or overlap.
-    void flush(std::size_t blockBytes);
-
-private:
-    struct Pieces {
-        std::uint64_t offset, fileStride;
-        std::size_t dataStride, size, count;
-        std::uint64_t stored;  // where the first piece is in the store
-    };
-    RandomAccessSink& sink_;
-    PieceStore& store_;
-    std::vector<Pieces> held_;
-    std::uint64_t storedBytes_ = 0;
-};
+// The same for orientations 5..8 (the sides swap), with the help of store:
+// each band of about bandBytes of stored rows is turned into a band of the
+// file's columns on a second thread while the next band is decoded, and
+// added to store, except the last bands, about keptBytes of them (at least
+// one), which stay in memory. Once the picture is decoded, the file's rows
+// are gathered in blocks of about bandBytes of whole rows, each band's part
+// read from the store with one read, and each block written with one
+// sink.writeAt on the second thread while the next is gathered. Memory:
+// about three times bandBytes and keptBytes.
+void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, PieceStore& store, int orientation,
+                        std::uint64_t offBits, int bitsPerPixel, std::size_t bandBytes, std::size_t keptBytes);
 
 // The bottom-up 24-bit DIB rows of a width x height picture turned by
 // orientation: a DIB of height x width for 5..8, of width x height otherwise.
