@@ -170,12 +170,14 @@ sleep 0.5
 xdotool click 3
 sleep 1.5
 # Up to "Настройки" (the last but the separator and "Выход"), into it, down to
-# "Расположение" (past the monitors' item where it is shown) and, with the
+# "Расположение" (past "Картинки из вложенных папок", "Горячие клавиши", "Не
+# менять во время игр и презентаций" and the monitors' item where it is shown)
+# and, with the
 # monitors, into that too.
 if [ -n "${MURVANE_FAKE_MONITORS:-}" ]; then
-  desktop shot.exe options 3 open
+  desktop shot.exe options 4 open
 else
-  desktop shot.exe options 2
+  desktop shot.exe options 3
 fi
 sleep 1
 sleep 1.5

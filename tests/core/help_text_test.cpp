@@ -67,12 +67,14 @@ TEST(HelpText, ExplainsEveryOptionInOrder) {
 TEST(HelpText, SaysWhatTheProgramDoesNow) {
     std::string text;
     for (const char* line : help::kHelpLines) text += std::string(line) + " ";
-    // Every format the picture list takes, the monitors' menu item, the
+    // Every format the picture list takes, the options of the tray menu, the
     // box's own caption, the keys and the commands; no "Web" tab that
     // today's display settings lack.
     for (const char* named : {"JPG", "BMP", "PNG", "GIF", "WebP", "TIFF", "JPEG XR", "HEIC",
                               "\"Разные картинки на мониторах\"", "\"Менять каждые ... минут\"",
-                              "\"Предыдущая картинка\"", "\"Горячие клавиши\"", "/next", "/set"})
+                              "\"Предыдущая картинка\"", "\"Горячие клавиши\"", "\"Картинки из вложенных папок\"",
+                              "\"Не менять во время игр и презентаций\"", "\"Расположение\"",
+                              "\"Как задано в Windows\"", "/next", "/set"})
         EXPECT_NE(text.find(named), std::string::npos) << named;
     for (const char* gone : {"\"Веб\"", "веб-страниц", "Менять через"})
         EXPECT_EQ(text.find(gone), std::string::npos) << gone;

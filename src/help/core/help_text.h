@@ -9,7 +9,7 @@
 
 namespace help {
 
-inline constexpr std::size_t kHelpLineCount = 91;
+inline constexpr std::size_t kHelpLineCount = 111;
 inline constexpr std::size_t kHelpLineWidth = 57;  // characters, at most
 
 extern const std::array<const char*, kHelpLineCount> kHelpLines;
