@@ -96,10 +96,19 @@ bold_tahoma() {
   fi
   cp "$made" "$1"
 }
-if [ ! -f "$prefix/.murvane-ready" ]; then
+# The prefix is made again when the way it is made has changed since (this
+# script or what it takes in): its ready mark holds the recipe's digest.
+recipe=$(cat "$here/wine-run.sh" "$here/lib/bold-tahoma.py" | sha256sum | cut -c1-16)
+prefix_ready() { [ "$(cat "$prefix/.murvane-ready" 2>/dev/null)" = "$recipe" ]; }
+if ! prefix_ready; then
   (
     flock 9
-    if [ ! -f "$prefix/.murvane-ready" ]; then
+    if ! prefix_ready; then
+      if [ -e "$prefix/.murvane-ready" ]; then
+        "$WINESERVER" -k 2>/dev/null || true
+        "$WINESERVER" -w 2>/dev/null || true
+        rm -rf "$prefix"
+      fi
       # wineboot returns while the services it started still set the prefix
       # up; the server ends, and saves the registry, only when they are done.
       boot_step wineboot -i || exit 1
@@ -147,7 +156,7 @@ if [ ! -f "$prefix/.murvane-ready" ]; then
           /v LogPixels /t REG_DWORD /d "$dpi" /f || exit 1
       fi
       "$WINESERVER" -w
-      touch "$prefix/.murvane-ready"
+      echo "$recipe" >"$prefix/.murvane-ready"
     fi
   ) 9>"$prefix.lock" || exit 1
 fi
