@@ -158,6 +158,21 @@ protected:
         pressKey(menu, VK_RIGHT);
     }
 
+    // "Выход", the menu's last entry: the program ends and stores its settings.
+    bool exitFromTheMenu() {
+        HWND menu = openTrayMenu();
+        if (!menu) return false;
+        pressKey(menu, VK_UP);
+        pressKey(menu, VK_RETURN);
+        return app.waitForExit(20s);
+    }
+    // A value of the settings file's section (missing: "<missing>").
+    std::string stored(const wchar_t* section, const wchar_t* key) const {
+        wchar_t value[16] = {};
+        GetPrivateProfileStringW(section, key, L"<missing>", value, 16, widen(app.iniPath()).c_str());
+        return narrow(value);
+    }
+
     // The calls that place and set the wallpaper, in their order, by name.
     std::string placingOrder() const {
         std::string order;
@@ -236,14 +251,8 @@ TEST_F(MonitorsEndToEnd, TheTrayMenuChangesAgainUnderNewDevicePathsAndTheItemIsS
     ASSERT_NE(menu, nullptr);
     openSettings(menu);
     pressKey(menu, VK_RETURN);
-    menu = openTrayMenu();
-    ASSERT_NE(menu, nullptr);
-    pressKey(menu, VK_UP);
-    pressKey(menu, VK_RETURN);
-    ASSERT_TRUE(app.waitForExit(20s));
-    wchar_t value[16] = {};
-    GetPrivateProfileStringW(L"Monitors", L"different", L"<missing>", value, 16, widen(app.iniPath()).c_str());
-    EXPECT_EQ(narrow(value), "0");
+    ASSERT_TRUE(exitFromTheMenu());
+    EXPECT_EQ(stored(L"Monitors", L"different"), "0");
     EXPECT_EQ(iniValue(app.iniPath(), "Selected"), "0");
 }
 
@@ -278,14 +287,8 @@ TEST_F(MonitorsEndToEnd, ThePlacementChosenFromTheKeyboardIsSetBeforeEveryPictur
     EXPECT_EQ(placingOrder(), "SetWallpaper SetWallpaper SetPosition SetPosition SetWallpaper SetWallpaper");
 
     // "Выход" stores it; a command with no copy running sets it as well.
-    menu = openTrayMenu();
-    ASSERT_NE(menu, nullptr);
-    pressKey(menu, VK_UP);
-    pressKey(menu, VK_RETURN);
-    ASSERT_TRUE(app.waitForExit(20s));
-    wchar_t value[16] = {};
-    GetPrivateProfileStringW(L"Library", L"style", L"<missing>", value, 16, widen(app.iniPath()).c_str());
-    EXPECT_EQ(narrow(value), "fill");
+    ASSERT_TRUE(exitFromTheMenu());
+    EXPECT_EQ(stored(L"Library", L"style"), "fill");
     App command(app.folder());
     command.start("/next");
     ASSERT_TRUE(command.waitForExit(30s));
