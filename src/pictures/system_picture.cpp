@@ -7,6 +7,7 @@
 #include "pictures/core/header_size.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/core/turned_bgra.h"
+#include "pictures/frame_pages.h"
 #include "pictures/picture_file.h"
 #include "pictures/wic_picture.h"
 #include "platform/services.h"
@@ -75,10 +76,9 @@ ConvertResult convertSystemPicture(const std::string& path, RandomAccessSink& si
         PictureFile file(path);
         if (const std::unique_ptr<DecodedPicture> picture = openLinkedPicture(file)) {
             picture->setProgress(onProgress);
-            const std::uint64_t maxPixels = picture->maxPixels();
-            if (!fileFits(bgraBitmapFileSize(picture->width(), picture->height(), maxPixels)))
+            if (!fileFits(bgraBitmapFileSize(picture->width(), picture->height(), picture->maxPixels())))
                 throw std::runtime_error("Stream write error");
-            return bgraToBmp(picture->width(), picture->height(), *picture, background, sink, onProgress, maxPixels);
+            return picture->toBmp(background, sink, onProgress, systemFrameMemory);
         }
         WicPicture picture(path);
         TurnedBgraRows seen(picture, picture.width(), picture.height(), picture.orientation());

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Compares the PAM picture_dump wrote with a reference decoder's output.
 
-compare.py OURS.pam REFERENCE [ALPHA.pgm] [--sample W H] [--at X Y]
+compare.py OURS.pam REFERENCE [ALPHA.pgm] [--sample W H] [--at X Y] [--over RRGGBB]
 REFERENCE is a PNM/PAM file (any maxval: 16-bit samples compare by their
 high byte, fewer bits scaled to 8) or raw RGB bytes named *.rgb (with
 --size W H). Pixels transparent in both compare by alpha alone. --sample
 samples the reference as the preview does (the pixel at the middle of each
 part) before comparing; --at places the reference at X, Y in ours (a frame
-on a larger canvas)."""
+on a larger canvas); --over composes the reference over that colour, as
+the conversion does, where ours is opaque (a bitmap), the places outside
+the reference that colour."""
 import sys
 
 
@@ -77,6 +79,11 @@ def main():
             i = args.index(flag)
             options[flag] = (int(args[i + 1]), int(args[i + 2]))
             del args[i:i + 3]
+    over = None
+    if "--over" in args:
+        i = args.index("--over")
+        over = int(args[i + 1], 16)
+        del args[i:i + 2]
     ow, oh, od, ours = read_netpbm(args[0])
     ours = rgba_of(ow, oh, od, ours)
     if args[1].endswith(".rgb"):
@@ -93,6 +100,14 @@ def main():
                for y in range(sh) for x in range(sw)]
         rw, rh = sw, sh
     ax, ay = options.get("--at", (0, 0))
+    if over is not None:
+        back = [over >> 16 & 255, over >> 8 & 255, over & 255]
+        ref = [[(p[c] * p[3] + back[c] * (255 - p[3]) + 127) // 255 for c in range(3)] + [255] for p in ref]
+        for y in range(oh):
+            for x in range(ow):
+                inside = ax <= x < ax + rw and ay <= y < ay + rh
+                if not inside and ours[y * ow + x] != back + [255]:
+                    sys.exit(f"pixel {x},{y} outside the reference: ours {ours[y * ow + x]}, not the background")
     if ax == 0 and ay == 0 and (rw, rh) != (ow, oh):
         sys.exit(f"size {ow}x{oh}, the reference's {rw}x{rh}")
     bad = 0

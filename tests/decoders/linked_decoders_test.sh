@@ -22,9 +22,9 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# check NAME FILE REFERENCE [compare.py options]: whole, then (unless
-# sampling=no) sampled to a third of its size and to a size that is not a
-# whole fraction.
+# check NAME FILE REFERENCE [compare.py options]: whole, then as the bitmap
+# the conversion writes (over a background colour), then (unless sampling=no)
+# sampled to a third of its size and to a size that is not a whole fraction.
 sampling=yes
 check() {
   local name=$1 file=$2 reference=$3
@@ -35,6 +35,11 @@ check() {
     return
   fi
   "$python" "$here/compare.py" "$work/ours.pam" "$reference" "$@" || { fail "$name: whole"; return; }
+  if ! "$dump" "$file" --bitmap 2a6f97 >"$work/bitmap.pam" 2>"$work/err"; then
+    fail "$name: bitmap: $(cat "$work/err")"
+    return
+  fi
+  "$python" "$here/compare.py" "$work/bitmap.pam" "$reference" "$@" --over 2a6f97 || { fail "$name: bitmap"; return; }
   [ "$sampling" = yes ] || return
   local width height
   read -r width height < <(sed -n 's/^WIDTH //p;s/^HEIGHT //p' "$work/ours.pam" | tr '\n' ' ')
@@ -53,6 +58,8 @@ expect() {
   [ "$got" = "$code" ] || fail "$name: exit code $got, expected $code"
   "$dump" "$file" --sample 8 8 >/dev/null 2>&1; got=$?
   [ "$got" = "$code" ] || fail "$name (sampled): exit code $got, expected $code"
+  "$dump" "$file" --bitmap 000000 >/dev/null 2>&1; got=$?
+  [ "$got" = "$code" ] || fail "$name (bitmap): exit code $got, expected $code"
 }
 
 # --- PNG: every colour type and depth, Adam7, tRNS, animated ---------------------
@@ -98,14 +105,26 @@ cwebp -quiet -q 70 "$work/alpha.png" -o "$work/lossy-alpha.webp"
 "$im" "$work/opaque.png" -negate "$work/second.png"
 img2webp -quiet -lossy "$work/opaque.png" "$work/second.png" -o "$work/animated.webp" 2>/dev/null ||
   img2webp -lossy "$work/opaque.png" "$work/second.png" -o "$work/animated.webp" >/dev/null
+# Widths whose bitmap rows are padded; a picture that is opaque but lossless.
+"$im" -size 61x37 -seed 7 plasma:fractal "$work/odd.png"
+cwebp -quiet -q 80 "$work/odd.png" -o "$work/odd-lossy.webp"
+cwebp -quiet -lossless "$work/odd.png" -o "$work/odd-lossless.webp"
+"$im" "$work/alpha.png" -crop 63x47+0+0 +repage "PNG32:$work/odd-alpha.png"
+cwebp -quiet -q 70 "$work/odd-alpha.png" -o "$work/odd-alpha.webp"
 sampling=no
-for name in lossy lossless lossy-alpha; do
+for name in lossy lossless lossy-alpha odd-lossy odd-lossless odd-alpha; do
   dwebp -quiet "$work/$name.webp" -pam -o "$work/ref.pam"
   check "webp $name" "$work/$name.webp" "$work/ref.pam"
 done
 webpmux -get frame 1 "$work/animated.webp" -o "$work/frame1.webp" >/dev/null 2>&1
 dwebp -quiet "$work/frame1.webp" -pam -o "$work/ref.pam"
 check "webp animated" "$work/animated.webp" "$work/ref.pam"
+# An animation whose first frame lies inside a larger canvas, transparent
+# around it (the canvas reaches past the frame of the second).
+webpmux -frame "$work/odd-lossy.webp" +100+10+6 -frame "$work/lossy.webp" +100+0+0 \
+  -o "$work/placed.webp" >/dev/null 2>&1
+dwebp -quiet "$work/odd-lossy.webp" -pam -o "$work/ref.pam"
+check "webp animated, first frame placed" "$work/placed.webp" "$work/ref.pam" --at 10 6
 # The preview of a WebP is decoded scaled, by libwebp's own scaler.
 # (dwebp takes no animation: the first frame, which covers the canvas, is
 # its reference.)
@@ -129,6 +148,8 @@ cut "$work/plain.gif" 400 "$work/short.gif"
 expect "gif cut short" "$work/short.gif" 2
 cut "$work/lossless.webp" 300 "$work/short.webp"
 expect "webp cut short" "$work/short.webp" 2
+cut "$work/lossy.webp" $(($(stat -c %s "$work/lossy.webp") * 2 / 3)) "$work/short-lossy.webp"
+expect "lossy webp cut short" "$work/short-lossy.webp" 2
 "$python" - "$work" <<'PY'
 import struct, sys, zlib
 folder = sys.argv[1]

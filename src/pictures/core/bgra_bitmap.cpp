@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kBandBytes = std::size_t{2} << 20;
 constexpr std::size_t kHeadersSize = detail::kFileHeaderSize + detail::kInfoHeaderSize;
+static_assert(kHeadersSize == kBgraBitmapPixelsOffset);
 
 }  // namespace
 
@@ -35,20 +36,31 @@ std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height, std:
     return size;
 }
 
-ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& rows, std::uint32_t background,
-                        RandomAccessSink& sink, const std::function<void()>& onProgress,
-                        std::uint64_t maxPixels) {
+ConvertResult writeBgraBitmapHeaders(std::uint32_t width, std::uint32_t height, RandomAccessSink& sink,
+                                     std::uint64_t maxPixels) {
     const std::uint64_t fileSize = bgraBitmapFileSize(width, height, maxPixels);
-    const auto stride = static_cast<std::size_t>(detail::dibStride(width, 24));
+    const auto stride = static_cast<std::uint32_t>(detail::dibStride(width, 24));
     std::uint8_t head[kHeadersSize] = {};
     head[0] = 'B';
     head[1] = 'M';
     detail::put32(head + 2, static_cast<std::uint32_t>(fileSize));
     detail::put32(head + 10, static_cast<std::uint32_t>(kHeadersSize));
     detail::putInfoHeader(head + detail::kFileHeaderSize, static_cast<std::int32_t>(width),
-                          static_cast<std::int32_t>(height), 24, static_cast<std::uint32_t>(stride * height), 0);
+                          static_cast<std::int32_t>(height), 24, stride * height, 0);
     sink.writeAt(0, head, kHeadersSize);
+    ConvertResult result;
+    result.width = width;
+    result.height = height;
+    result.bitsPerPixel = 24;
+    result.fileSize = fileSize;
+    return result;
+}
 
+ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& rows, std::uint32_t background,
+                        RandomAccessSink& sink, const std::function<void()>& onProgress,
+                        std::uint64_t maxPixels) {
+    const ConvertResult result = writeBgraBitmapHeaders(width, height, sink, maxPixels);
+    const auto stride = static_cast<std::size_t>(detail::dibStride(width, 24));
     const std::uint32_t bandRows =
         static_cast<std::uint32_t>(std::clamp<std::size_t>(kBandBytes / stride, 1, height));
     std::vector<std::uint8_t> bgra(std::size_t{bandRows} * width * 4);
@@ -63,11 +75,6 @@ ConvertResult bgraToBmp(std::uint32_t width, std::uint32_t height, BgraRows& row
         sink.writeAt(kHeadersSize + std::uint64_t{height - top - count} * stride, band.data(), count * stride);
         if (onProgress) onProgress();
     }
-    ConvertResult result;
-    result.width = width;
-    result.height = height;
-    result.bitsPerPixel = 24;
-    result.fileSize = fileSize;
     return result;
 }
 

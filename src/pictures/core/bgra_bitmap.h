@@ -37,6 +37,15 @@ constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 28;
 std::uint64_t bgraBitmapFileSize(std::uint32_t width, std::uint32_t height,
                                  std::uint64_t maxPixels = kMaxDecodedPixels);
 
+// The pixel rows of a 24-bit bitmap file start here, after its headers.
+constexpr std::size_t kBgraBitmapPixelsOffset = 54;
+
+// Writes the headers of the 24-bit bitmap file of a width x height picture to
+// sink (its rows, bottom-up, follow at kBgraBitmapPixelsOffset). Throws what
+// bgraBitmapFileSize() and the sink throw.
+ConvertResult writeBgraBitmapHeaders(std::uint32_t width, std::uint32_t height, RandomAccessSink& sink,
+                                     std::uint64_t maxPixels = kMaxDecodedPixels);
+
 // Writes the 24-bit bitmap file of the picture to sink: the headers first, then
 // the pixel rows read in bands of about 2 MiB, each written as it is read;
 // onProgress, when given, is called after each band. Throws what

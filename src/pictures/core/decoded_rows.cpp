@@ -34,6 +34,16 @@ void checkPictureSize(std::uint32_t width, std::uint32_t height, std::uint64_t m
 DecodedPicture::DecodedPicture(std::unique_ptr<RowDecoder> decoder)
     : decoder_(std::move(decoder)), row_(std::size_t{decoder_->width()} * 4) {}
 
+ConvertResult DecodedPicture::toBmp(std::uint32_t background, RandomAccessSink& sink,
+                                    const std::function<void()>& onProgress, const FrameMemoryMaker& memory) {
+    const std::uint32_t width = decoder_->width(), height = decoder_->height();
+    if (!decoder_->writesBitmap())
+        return bgraToBmp(width, height, *this, background, sink, onProgress, decoder_->maxPixels());
+    const ConvertResult result = writeBgraBitmapHeaders(width, height, sink, decoder_->maxPixels());
+    decoder_->writeBitmap(BitmapTarget{sink, background, memory});
+    return result;
+}
+
 void DecodedPicture::read(std::uint32_t top, std::uint32_t count, std::uint8_t* bgra) {
     const std::uint32_t width = decoder_->width();
     const std::size_t rowBytes = std::size_t{width} * 4;

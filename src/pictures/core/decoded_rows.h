@@ -12,6 +12,7 @@
 
 #include "bgra_bitmap.h"
 #include "byte_source.h"
+#include "frame_memory.h"
 
 namespace pictures {
 
@@ -29,6 +30,16 @@ struct RowPlace {
     std::uint32_t y = 0;
     std::uint32_t first = 0;
     std::uint32_t step = 1;
+};
+
+// Where a decoder that writes the bitmap file's rows itself puts them: the
+// 24-bit rows, bottom-up, from offset kBgraBitmapPixelsOffset of the sink,
+// its transparency over background.
+struct BitmapTarget {
+    RandomAccessSink& sink;
+    std::uint32_t background;
+    // The memory for a frame the library can only decode whole.
+    const FrameMemoryMaker& memory;
 };
 
 // A decoder that hands over its rows in the file's order.
@@ -64,6 +75,12 @@ public:
         return {};
     }
 
+    // True for a decoder that decodes straight into the bitmap's layout
+    // (WebP): writeBitmap() writes every pixel row of the bitmap. The others
+    // are read row by row.
+    virtual bool writesBitmap() const { return false; }
+    virtual void writeBitmap(const BitmapTarget& target) { (void)target; }
+
     // Called every now and then while a decoder works on its own (a WebP
     // frame decoded whole); may throw to stop it.
     std::function<void()> progress;
@@ -79,6 +96,12 @@ public:
     std::uint64_t maxPixels() const { return decoder_->maxPixels(); }
     // Called every few rows while the picture is decoded (the wait cursor).
     void setProgress(std::function<void()> progress) { decoder_->progress = std::move(progress); }
+
+    // Writes the 24-bit bitmap file of the picture to sink, as bgraToBmp does,
+    // or through the decoder's own writeBitmap(); memory is asked for a frame
+    // the library can only decode whole.
+    ConvertResult toBmp(std::uint32_t background, RandomAccessSink& sink, const std::function<void()>& onProgress,
+                        const FrameMemoryMaker& memory = heapFrameMemory);
 
     // Rows in order: each read() continues where the last one ended. A
     // picture in passes is decoded once for every band of kPassBandBytes.
