@@ -15,7 +15,7 @@ cases=("$@")
                                 progressive-preview photo-apply turned-photo-apply turned-photo-each-piece
                                 png-zeros-preview png-zeros-apply png-real-preview png-real-apply
                                 png-cut-preview gif-frames-preview gif-frames-apply
-                                webp-8k-preview webp-8k-apply png-8k-apply)
+                                webp-8k-preview webp-8k-apply webp-flat-apply png-8k-apply)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 case " ${cases[*]} " in
@@ -25,6 +25,11 @@ case " ${cases[*]} " in
   *-8k-*)
     "$here/scripts/wine-run.sh" "$build/picture_memory_bench.exe" "Z:${work//\//\\}" make-8k 2>/dev/null
     cwebp -quiet -q 80 "$work/photo8k.png" -o "$work/photo8k.webp" ;;
+esac
+case " ${cases[*]} " in
+  *webp-flat*)
+    convert -size 8000x6000 xc:'#336699' "$work/flat8k.png"
+    cwebp -quiet -q 80 "$work/flat8k.png" -o "$work/flat8k.webp" ;;
 esac
 declare -A seconds
 for c in "${cases[@]}"; do

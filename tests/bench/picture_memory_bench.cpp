@@ -25,6 +25,9 @@
 //                                      PNG (the script makes photo8k.webp of it
 //                                      with cwebp), for the cases below
 //   png-8k-apply, webp-8k-preview, webp-8k-apply  applies or previews one of them
+//   webp-flat-apply                    applies flat8k.webp, 8000 x 6000 of one colour
+//                                      (made by the script with cwebp): rows that
+//                                      come far faster than the file is read
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
 #include "platform/replacing_file.h"
@@ -262,6 +265,8 @@ int main(int argc, char** argv) {
         return 0;
     } else if (which == "png-8k-apply" || which.rfind("webp-8k", 0) == 0) {
         path = folder + (which[0] == 'p' ? "photo8k.png" : "photo8k.webp");
+    } else if (which == "webp-flat-apply") {
+        path = folder + "flat8k.webp";
     } else if (which.rfind("gif-frames", 0) == 0) {
         path = folder + "frames.gif";
         makeFramesGif(path, 1000, 1000, 5000);

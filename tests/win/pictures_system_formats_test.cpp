@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <wincodec.h>
+#include <webp/encode.h>
 
 #include <array>
 #include <cstdlib>
@@ -99,6 +100,18 @@ Bytes rgbSamples(bool alpha, int bytesPerSample) {
     return s;
 }
 
+// The test picture as a lossless WebP (libwebp is linked in), with or
+// without its transparency.
+Bytes losslessWebp(bool alpha) {
+    const Bytes samples = rgbSamples(alpha, 1);
+    std::uint8_t* out = nullptr;
+    const std::size_t size = alpha ? WebPEncodeLosslessRGBA(samples.data(), kW, kH, kW * 4, &out)
+                                   : WebPEncodeLosslessRGB(samples.data(), kW, kH, kW * 3, &out);
+    Bytes file(out, out + size);
+    WebPFree(out);
+    return file;
+}
+
 const FormatCase kCases[] = {
     {"rgb8.png", false, false,
      [] { return support::makePng({kW, kH, 8, 2, rgbSamples(false, 1), {}, {}}); }},
@@ -132,6 +145,9 @@ const FormatCase kCases[] = {
          return support::makeGif(kW, kH, palette(), {first, second});
      }},
     {"photo.tif", false, false, [] { return support::makeTiff(kW, kH, rgbSamples(false, 1)); }},
+    // Decoded straight into the bitmap's padded rows, in memory given back as they are written.
+    {"opaque.webp", false, false, [] { return losslessWebp(false); }},
+    {"alpha.webp", true, false, [] { return losslessWebp(true); }},
 };
 
 class PicturesSystemFormats : public ::testing::TestWithParam<FormatCase> {
