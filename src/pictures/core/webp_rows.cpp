@@ -167,8 +167,10 @@ private:
     void stream(WebPDecoderConfig& config, std::uint32_t outWidth, std::uint32_t outHeight, std::size_t rowBytes,
                 RowsDone rowsDone) {
         config.output.is_external_memory = 1;
-        // A lossy picture's rows are filtered on a second thread while the next are parsed.
-        config.options.use_threads = 1;
+        // Decoded on this thread alone: libwebp's own second thread (filtering
+        // each row while the next is parsed) hands over every row, which on a
+        // busy machine costs more than it gains.
+        config.options.use_threads = 0;
         Decoder decoder{WebPIDecode(nullptr, 0, &config)};
         if (!decoder.d) throw PictureTooLarge();
         file_.rewind();
