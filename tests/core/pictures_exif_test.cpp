@@ -186,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // More rows than one band of the turned writer holds, and
                       // more file rows than one block: tall, wide, colour and gray.
                       TurnCase{"several bands", 1700, 1800, 3, false, {3, 6}},
-                      TurnCase{"several bands, tall", 200, 4000, 3, false, {5}},
-                      TurnCase{"several bands, wide", 4000, 200, 3, false, {8}},
-                      TurnCase{"several bands, gray", 1300, 1300, 1, false, {7}}));
+                      TurnCase{"several bands, tall", 200, 6000, 3, false, {5}},
+                      TurnCase{"several bands, wide", 6000, 200, 3, false, {8}},
+                      TurnCase{"several bands, gray", 1900, 1800, 1, false, {7}}));
 
 TEST(TurnedPhotos, ATagInADamagedSegmentLeavesThePictureAsStored) {
     const Bytes jpeg = support::encodeJpeg(pattern(30, 20, 3));

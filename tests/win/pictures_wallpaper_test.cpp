@@ -245,7 +245,7 @@ TEST_F(PicturesWallpaper, LeftoverTemporaryBitmapIsRemovedFirst) {
 TEST_F(PicturesWallpaper, ATurnedPhotoIsWrittenInAFewCallsAndRightWayUp) {
     // A photo stored on its side: each band of its rows turned is a piece of
     // every row of the bitmap, which once took a write each. Now it takes a
-    // write a band and block of rows (three of each here), then a read and
+    // write a band and block of rows (two of each here), then a read and
     // a write a block, and the header.
     const std::string plain = makeJpeg(1200, 900);
     for (int orientation : {6, 8, 5, 7}) {

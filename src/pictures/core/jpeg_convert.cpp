@@ -29,9 +29,11 @@ constexpr std::size_t kTurnedBandBytes = std::size_t{8} << 20;
 // Into a sink that reads back, bands of this size are turned on the second
 // thread and the file's rows put in order in blocks of it (three such
 // buffers). Larger buffers make fewer and longer writes (their number goes
-// with the square of the picture's size over this), smaller ones less memory
-// to touch (the upright conversion has two buffers of kBandBytes).
-constexpr std::size_t kTurnedColumnsBufferBytes = std::size_t{3} << 19;
+// with the square of the picture's size over this: 23 x 23 for 24
+// megapixels; a write costs about 100 microseconds under Wine), smaller ones
+// less memory to touch for the first time (the upright conversion has two
+// buffers of kBandBytes).
+constexpr std::size_t kTurnedColumnsBufferBytes = std::size_t{3} << 20;
 
 constexpr int kPaletteColours = 236;
 constexpr std::size_t kColourTableSize = 256 * 4;

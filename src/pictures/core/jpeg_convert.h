@@ -85,7 +85,7 @@ struct ConvertResult {
 // rows at a time, turned and written piece by piece into the file's rows on
 // the calling thread, or, for 5..8 into a sink that reads back, turned on a
 // second thread into blocks of the file's place and put in order once the
-// picture is decoded (three buffers of about 1.5 MiB).
+// picture is decoded (three buffers of about 3 MiB).
 // Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
 // too big to convert, and whatever the file and the sink throw. Nothing
 // reaches the sink before the JPEG header has been read and checked.
