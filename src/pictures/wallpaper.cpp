@@ -26,7 +26,7 @@ std::runtime_error cannotCreate(const std::string& target) {
 // The bitmap's temporary file as a conversion writes it: made at the first
 // write, so a JPEG rejected by its header leaves no trace. The first write
 // (the header) comes on the GUI thread, the pixel bands on the conversion's
-// writer thread.
+// writer thread; a turned photo's blocks are read back on the GUI thread.
 class BitmapSink : public RandomAccessSink {
 public:
     explicit BitmapSink(platform::ReplacingFile& file) : file_(file) {}
@@ -35,7 +35,10 @@ public:
         if (!file_.created() && !file_.create()) throw cannotCreate(file_.target());
         if (!file_.writeAt(offset, data, size)) throw std::runtime_error("Stream write error");
     }
-
+    bool readsBack() const override { return true; }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
+        if (!file_.readAt(offset, data, size)) throw std::runtime_error("Stream read error");
+    }
 
     // The whole bitmap is in the temporary file, and on the disk.
     void finish() {
@@ -45,30 +48,6 @@ public:
 
 private:
     platform::ReplacingFile& file_;
-};
-
-// A turned photo's bands, held in a temporary file of their own beside the
-// bitmap until the bitmap's rows are gathered from them; it goes with this
-// object. Made by prepare(), on the GUI thread, once a photo needs it; the
-// appends then come from the conversion's second thread (writeFileAt only).
-class TemporaryPieceStore : public PieceStore {
-public:
-    explicit TemporaryPieceStore(const std::string& target) : file_(services(), target) {}
-
-    void prepare() override {
-        if (!file_.created() && !file_.create()) throw cannotCreate(file_.target());
-    }
-    void append(const void* data, std::size_t size) override {
-        if (!file_.writeAt(size_, data, size)) throw std::runtime_error("Stream write error");
-        size_ += size;
-    }
-    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
-        if (!file_.readAt(offset, data, size)) throw std::runtime_error("Stream read error");
-    }
-
-private:
-    platform::ReplacingFile file_;
-    std::uint64_t size_ = 0;
 };
 
 // The JPEG branch: the source decoded into the temporary file.
@@ -86,8 +65,6 @@ void convertInto(platform::ReplacingFile& file, const std::string& source, bool 
         throw std::runtime_error("Stream write error");
     PictureFile picture(source);
     BitmapSink sink(file);
-    TemporaryPieceStore pieces(file.target());
-    options.pieceStore = &pieces;
     jpegToBmp(picture, sink, options);
     sink.finish();
 }

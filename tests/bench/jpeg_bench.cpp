@@ -4,9 +4,8 @@
 //       writes a test picture: smooth gradients and waves with noise on top
 //   jpeg_bench convert IN.jpg OUT.bmp
 //       one conversion, the picture read a piece at a time (FileSource) and
-//       the bitmap written through FileSink, a turned photo's pieces held in
-//       a file beside it (FilePieceStore), as the program does (run as a
-//       child to measure it)
+//       the bitmap written through FileSink, which reads back as the
+//       program's file does (run as a child to measure it)
 //   jpeg_bench idle
 //       does nothing: the resident size of a process that only started
 //   jpeg_bench compare IN.jpg WORKDIR RUNS
@@ -14,6 +13,8 @@
 //       decode alone, its rows thrown away) as child processes (best of RUNS),
 //       reads their peak resident sizes from wait4(), times the preview
 //       against the full decode in this process, and prints the ratios.
+//   jpeg_bench tag6 IN.jpg OUT.jpg
+//       writes the picture tagged with Exif orientation 6
 //   jpeg_bench turned IN.jpg WORKDIR RUNS
 //       the same picture tagged with Exif orientation 6 (a portrait photo
 //       stored on its side): times and peaks of converting it turned, of
@@ -46,7 +47,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Writes the bitmap to a file descriptor with pwrite.
+// Writes the bitmap to a file descriptor with pwrite, and reads it back
+// with pread (a turned photo is put in order in the file's place).
 class FileSink : public pictures::RandomAccessSink {
 public:
     explicit FileSink(int fd) : fd_(fd) {}
@@ -55,6 +57,17 @@ public:
         while (size > 0) {
             const ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
             if (n <= 0) throw std::runtime_error("Stream write error");
+            p += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+    }
+    bool readsBack() const override { return true; }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
+        auto* p = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pread(fd_, p, size, static_cast<off_t>(offset));
+            if (n <= 0) throw std::runtime_error("Stream read error");
             p += n;
             size -= static_cast<std::size_t>(n);
             offset += static_cast<std::uint64_t>(n);
@@ -91,40 +104,6 @@ private:
     int fd_;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
-};
-
-// Holds a turned photo's pieces in a file of its own until they are written
-// in blocks of whole rows, as the program does with a temporary file.
-class FilePieceStore : public pictures::PieceStore {
-public:
-    explicit FilePieceStore(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644)) {
-        if (fd_ < 0) throw std::runtime_error("cannot make " + path);
-    }
-    ~FilePieceStore() override {
-        ::close(fd_);
-        ::unlink(path_.c_str());
-    }
-    FilePieceStore(const FilePieceStore&) = delete;
-    FilePieceStore& operator=(const FilePieceStore&) = delete;
-    void append(const void* data, std::size_t size) override {
-        FileSink(fd_).writeAt(size_, data, size);
-        size_ += size;
-    }
-    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
-        auto* p = static_cast<char*>(data);
-        while (size > 0) {
-            const ssize_t n = ::pread(fd_, p, size, static_cast<off_t>(offset));
-            if (n <= 0) throw std::runtime_error("Stream read error");
-            p += n;
-            size -= static_cast<std::size_t>(n);
-            offset += static_cast<std::uint64_t>(n);
-        }
-    }
-
-private:
-    std::string path_;
-    int fd_;
-    std::uint64_t size_ = 0;
 };
 
 class DiscardSink : public pictures::RandomAccessSink {
@@ -181,13 +160,10 @@ int makeImage(const std::string& path, int width, int height) {
 
 int convert(const char* in, const char* out) {
     FileSource jpeg(in);
-    const int fd = ::open(out, O_RDWR | O_CREAT | O_TRUNC, 0644);  // read too: the pieces go through mapped views
+    const int fd = ::open(out, O_RDWR | O_CREAT | O_TRUNC, 0644);  // read too: a turned photo is read back
     if (fd < 0) return 1;
     FileSink sink(fd);
-    FilePieceStore pieces(std::string(out) + ".pieces");
-    pictures::ConvertOptions options;
-    options.pieceStore = &pieces;
-    pictures::jpegToBmp(jpeg, sink, options);
+    pictures::jpegToBmp(jpeg, sink);
     return ::close(fd) == 0 ? 0 : 1;
 }
 
@@ -325,16 +301,21 @@ std::vector<std::uint8_t> taggedSix(const std::vector<std::uint8_t>& jpeg) {
     return out;
 }
 
+// Writes the JPEG in, tagged with Exif orientation 6, to out.
+int tagSix(const char* in, const char* out) {
+    const std::vector<std::uint8_t> bytes = taggedSix(readFile(in));
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file ? 0 : 1;
+}
+
 int turned(const std::string& self, const std::string& in, const std::string& dir, int runs) {
-    // First, while this process is small: a child started from a large parent
-    // may be charged some of the parent's pages before it runs.
+    // This process stays small until every child has run: a child started
+    // from it (vfork) is charged the pages this process had as its own peak.
+    // The tagged copy is made by a child for that reason.
     const ChildRun idle = bestOf(3, {self, "idle"});
     const std::string tagged = dir + "/tagged6.jpg";
-    {
-        const std::vector<std::uint8_t> bytes = taggedSix(readFile(in.c_str()));
-        std::ofstream(tagged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
-    }
+    runChild({self, "tag6", in, tagged});
     const std::string ours = dir + "/turned.bmp", plain = dir + "/plain.bmp";
     const std::string rotated = dir + "/rotated.jpg", theirs = dir + "/rotated.bmp";
     ChildRun turnedBest{1e30, 0}, plainBest{1e30, 0}, tranBest{1e30, 0}, djpegBest{1e30, 0}, pairBest{1e30, 0};
@@ -393,6 +374,7 @@ int main(int argc, char** argv) {
         if (mode == "make-image" && argc == 5) return makeImage(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
         if (mode == "convert" && argc == 4) return convert(argv[2], argv[3]);
         if (mode == "idle" && argc == 2) return maxRssKb() > 0 ? 0 : 1;
+        if (mode == "tag6" && argc == 4) return tagSix(argv[2], argv[3]);
         if (mode == "compare" && argc == 5) return compare(argv[0], argv[2], argv[3], std::atoi(argv[4]));
         if (mode == "turned" && argc == 5) return turned(argv[0], argv[2], argv[3], std::atoi(argv[4]));
     } catch (const std::exception& e) {

@@ -83,11 +83,19 @@ support::Picture pattern(int width, int height, int components) {
     return p;
 }
 
-Bytes convert(const Bytes& jpeg, bool quantize = false, pictures::PieceStore* pieces = nullptr) {
-    pictures::VectorSink sink;
+// Collects the file in memory without reading back: a turned photo is
+// written a piece into every row at a time.
+class PieceByPieceSink : public pictures::VectorSink {
+public:
+    bool readsBack() const override { return false; }
+};
+
+Bytes convert(const Bytes& jpeg, bool quantize = false, bool readsBack = true) {
+    pictures::VectorSink readingSink;
+    PieceByPieceSink pieceSink;
+    pictures::VectorSink& sink = readsBack ? readingSink : pieceSink;
     pictures::ConvertOptions options;
     options.quantizeColour = quantize;
-    options.pieceStore = pieces;
     const pictures::ConvertResult result = pictures::jpegToBmp(jpeg.data(), jpeg.size(), sink, options);
     EXPECT_EQ(result.fileSize, sink.bytes().size());
     EXPECT_EQ(pictures::bitmapFileSize(jpeg.data(), jpeg.size(), options), sink.bytes().size());
@@ -161,11 +169,10 @@ TEST_P(TurnedPhotos, HoldThePictureAsSeenForEveryOrientation) {
         SCOPED_TRACE(orientation);
         const Bytes tagged = withApp1(jpeg, exifPayload(orientation, orientation % 2 == 0));
         const Bytes turned = convert(tagged, t.quantize);
-        // Compared whole: headers, pixels and zero padding, each written once.
+        // Compared whole: headers, pixels and zero padding.
         ASSERT_EQ(turned, turnedFile(plain, orientation)) << t.what;
-        // The same when the pieces wait in a store and go out in blocks of rows.
-        pictures::VectorPieceStore pieces;
-        ASSERT_EQ(convert(tagged, t.quantize, &pieces), turned) << t.what;
+        // The same when the sink cannot read back and takes each piece as it comes.
+        ASSERT_EQ(convert(tagged, t.quantize, false), turned) << t.what;
     }
 }
 
@@ -176,8 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"colour quantized to 8 bits", 21, 14, 3, true},
                       TurnCase{"CMYK, written as colour", 13, 10, 4, false},
                       TurnCase{"one column", 1, 9, 3, false},
-                      // More rows than one band of the turned writer holds.
-                      TurnCase{"several bands", 1700, 1800, 3, false, {3, 6}}));
+                      // More rows than one band of the turned writer holds, and
+                      // more file rows than one block: tall, wide, colour and gray.
+                      TurnCase{"several bands", 1700, 1800, 3, false, {3, 6}},
+                      TurnCase{"several bands, tall", 200, 6000, 3, false, {5}},
+                      TurnCase{"several bands, wide", 6000, 200, 3, false, {8}},
+                      TurnCase{"several bands, gray", 1900, 1800, 1, false, {7}}));
 
 TEST(TurnedPhotos, ATagInADamagedSegmentLeavesThePictureAsStored) {
     const Bytes jpeg = support::encodeJpeg(pattern(30, 20, 3));

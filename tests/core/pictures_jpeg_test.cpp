@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -202,86 +203,166 @@ void expectSameColour(const Bmp& bmp, const Decoded& ref) {
     }
 }
 
-// Records every write so tests can check what reached the file and when.
+// Records every write and read so tests can check what reached the file and
+// when; reads back when asked to, and fails the write numbered failWrite or
+// the read numbered failRead (counted from 1) when that is given.
 class RecordingSink : public pictures::RandomAccessSink {
 public:
+    explicit RecordingSink(bool readsBack = false, std::size_t failWrite = 0, std::size_t failRead = 0)
+        : readsBack_(readsBack), failWrite_(failWrite), failRead_(failRead) {}
+    struct Call {
+        bool read;
+        std::uint64_t offset;
+        std::size_t size;
+    };
     void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
-        writes.emplace_back(offset, size);
+        record({false, offset, size});
         inner.writeAt(offset, data, size);
     }
+    bool readsBack() const override { return readsBack_; }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
+        record({true, offset, size});
+        inner.readAt(offset, data, size);
+    }
+    // Reads come on the calling thread, writes on the second: guarded.
+    std::vector<Call> calls;
     std::vector<std::pair<std::uint64_t, std::size_t>> writes;
     pictures::VectorSink inner;
-};
-
-// A store that gives up after a number of appends.
-class FailingStore : public pictures::VectorPieceStore {
-public:
-    explicit FailingStore(int appends) : left_(appends) {}
-    void append(const void* data, std::size_t size) override {
-        if (left_-- == 0) throw std::runtime_error("store full");
-        VectorPieceStore::append(data, size);
-    }
 
 private:
-    int left_;
+    void record(const Call& call) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls.push_back(call);
+        if (!call.read) writes.emplace_back(call.offset, call.size);
+        if (call.read && ++reads_ == failRead_) throw std::runtime_error("Stream read error");
+        if (!call.read && writes.size() == failWrite_) throw std::runtime_error("Stream write error");
+    }
+    bool readsBack_;
+    std::size_t failWrite_, failRead_;
+    std::size_t reads_ = 0;
+    std::mutex mutex_;
 };
 
-// A photo turned through a store, in bands of any size: the same pixels as
-// turned piece by piece, the file's rows written in whole blocks, and a store
-// that fails stops the conversion with its error.
-TEST(TurnedColumns, SameRowsAsPieceByPieceForAnyBandSize) {
-    const int width = 37, height = 22;  // turned rows of 22 pixels: two bytes of padding
-    const Bytes jpeg = encode(pattern(width, height, 3));
-    const std::size_t offBits = 54, stride = (height * 3 + 3) / 4 * 4;
-    // Where the turned rows go: after the headers, once a band has been decoded.
-    auto turned = [&](int orientation, std::size_t bandBytes, std::size_t keptBytes, pictures::PieceStore& store,
+// A photo turned into a sink that reads back, in bands and blocks of any
+// size: the same file as turned piece by piece; first every byte of the
+// pixels written once (a write a band and block, inside the block's place),
+// then each block read back and written whole; and a write or read that
+// fails stops the conversion with its error.
+TEST(TurnedColumns, SameFileAsPieceByPieceForAnyBufferSize) {
+    const std::size_t offBits = 54;
+    // Converts jpeg, tagged with orientation, through writeTurnedColumns
+    // with buffers of bufferBytes, set up as jpegToBmp sets it up.
+    auto turned = [&](const Bytes& jpeg, int components, int orientation, std::size_t bufferBytes,
                       RecordingSink& sink) {
         pictures::MemorySource file(jpeg.data(), jpeg.size());
         pictures::detail::Decompressor dec(file);
         dec.readHeader();
         jpeg_decompress_struct& c = dec.info();
-        c.out_color_space = JCS_EXT_BGR;
+        if (components == 3) {
+            c.out_color_space = JCS_EXT_BGR;
+        } else {
+            c.quantize_colors = TRUE;
+            c.desired_number_of_colors = 236;
+            c.two_pass_quantize = FALSE;
+            c.dither_mode = JDITHER_FS;
+        }
         c.dct_method = JDCT_ISLOW;
         c.do_fancy_upsampling = TRUE;
         c.do_block_smoothing = TRUE;
         dec.run([&] { jpeg_start_decompress(&c); });
-        pictures::detail::writeTurnedColumns(dec, sink, store, orientation, offBits, 24, bandBytes, keptBytes);
+        pictures::detail::writeTurnedColumns(dec, sink, orientation, offBits, components == 3 ? 24 : 8, bufferBytes);
     };
-    const std::size_t row = width * 3;
-    for (int orientation : {5, 6, 7, 8}) {
-        const Bytes tagged = support::withApp1(jpeg, support::exifPayload(orientation));
-        pictures::VectorSink pieceByPiece;
-        pictures::jpegToBmp(tagged.data(), tagged.size(), pieceByPiece);
-        const Bytes want(pieceByPiece.bytes().begin() + offBits, pieceByPiece.bytes().end());
-        // A row a band (every band but the last stored, or the last five
-        // kept, or all of them), five rows a band (the last two kept), and
-        // the whole picture in one band that never reaches the store.
-        const struct {
-            std::size_t bandRows, keptBands;
-        } sizes[] = {{1, 0}, {1, 5}, {1, 100}, {5, 2}, {100, 1}};
-        for (const auto& size : sizes) {
-            const std::size_t bandBytes = size.bandRows * row;
-            const std::size_t keptBytes = size.keptBands * std::min<std::size_t>(size.bandRows, height) * width * 3;
-            SCOPED_TRACE(std::to_string(orientation) + ", bands of " + std::to_string(size.bandRows) + " rows, " +
-                         std::to_string(size.keptBands) + " kept");
-            pictures::VectorPieceStore store;
-            RecordingSink sink;
-            turned(orientation, bandBytes, keptBytes, store, sink);
-            ASSERT_EQ(sink.inner.bytes().size(), offBits + want.size());
-            EXPECT_EQ(Bytes(sink.inner.bytes().begin() + offBits, sink.inner.bytes().end()), want);
-            // Blocks of whole rows, as many rows as a band's buffer holds.
-            const std::size_t bandRows = std::clamp<std::size_t>(bandBytes / row, 1, height);
-            const std::size_t blockRows = std::max(bandRows * row, stride) / stride;
-            EXPECT_EQ(sink.writes.size(), (width + blockRows - 1) / blockRows);
-            for (const auto& [at, size] : sink.writes) EXPECT_EQ((at - offBits) % stride + size % stride, 0u);
+    const struct {
+        int width, height, components;
+    } shapes[] = {
+        {37, 22, 3},  // turned rows of 22 pixels: two bytes of padding
+        {22, 37, 3},  // one byte of padding
+        {29, 18, 1},  // 8-bit rows of 18 pixels: two bytes of padding
+        {8, 3, 3},    // rows without padding
+    };
+    for (const auto& shape : shapes) {
+        const Bytes jpeg = encode(pattern(shape.width, shape.height, shape.components));
+        const std::size_t pixel = shape.components == 3 ? 3 : 1;
+        const std::size_t row = shape.width * pixel;
+        const std::size_t stride = (shape.height * pixel + 3) / 4 * 4;
+        for (int orientation : {5, 6, 7, 8}) {
+            const Bytes tagged = support::withApp1(jpeg, support::exifPayload(orientation));
+            RecordingSink pieceByPiece;
+            pictures::jpegToBmp(tagged.data(), tagged.size(), pieceByPiece);
+            const std::size_t head = shape.components == 3 ? 54 : 54 + 1024;  // 8-bit files have a palette
+            const Bytes want(pieceByPiece.inner.bytes().begin() + static_cast<std::ptrdiff_t>(head),
+                             pieceByPiece.inner.bytes().end());
+            ASSERT_EQ(want.size(), stride * shape.width);
+            // A row a band and a block, a few rows, the whole picture at once.
+            for (std::size_t bufferBytes : {std::size_t{1}, 5 * row, 100 * row}) {
+                SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height << "x" << shape.components
+                                                  << ", orientation " << orientation << ", buffers of "
+                                                  << bufferBytes);
+                RecordingSink sink(true);
+                turned(jpeg, shape.components, orientation, bufferBytes, sink);
+                ASSERT_EQ(sink.inner.bytes().size(), offBits + want.size());
+                EXPECT_EQ(Bytes(sink.inner.bytes().begin() + static_cast<std::ptrdiff_t>(offBits),
+                                sink.inner.bytes().end()),
+                          want);
+                const std::size_t bandRows = std::clamp<std::size_t>(bufferBytes / row, 1, shape.height);
+                const std::size_t blockRows = std::clamp<std::size_t>(bufferBytes / stride, 1, shape.width);
+                const std::size_t bands = (shape.height + bandRows - 1) / bandRows;
+                const std::size_t blocks = (shape.width + blockRows - 1) / blockRows;
+                ASSERT_EQ(sink.calls.size(), bands * blocks + 2 * blocks);
+                // Staged: every byte written once, each write inside one block's place.
+                std::vector<int> times(want.size(), 0);
+                for (std::size_t i = 0; i < bands * blocks; ++i) {
+                    const auto& call = sink.calls[i];
+                    ASSERT_FALSE(call.read);
+                    const std::size_t at = call.offset - offBits;
+                    EXPECT_EQ(at / (blockRows * stride), (at + call.size - 1) / (blockRows * stride));
+                    for (std::size_t j = at; j < at + call.size; ++j) ++times[j];
+                }
+                EXPECT_EQ(std::count(times.begin(), times.end(), 1), static_cast<std::ptrdiff_t>(times.size()));
+                // Then each block read and written whole, in turn, its read before its write.
+                std::vector<std::size_t> reads, blockWrites;
+                for (std::size_t i = bands * blocks; i < sink.calls.size(); ++i)
+                    (sink.calls[i].read ? reads : blockWrites).push_back(i);
+                ASSERT_EQ(reads.size(), blocks);
+                ASSERT_EQ(blockWrites.size(), blocks);
+                for (std::size_t k = 0; k < blocks; ++k) {
+                    const std::size_t rows = std::min(blockRows, shape.width - k * blockRows);
+                    EXPECT_LT(reads[k], blockWrites[k]);
+                    for (std::size_t i : {reads[k], blockWrites[k]}) {
+                        EXPECT_EQ(sink.calls[i].offset, offBits + k * blockRows * stride);
+                        EXPECT_EQ(sink.calls[i].size, rows * stride);
+                    }
+                }
+            }
         }
     }
-    for (int appends : {0, 3}) {
-        SCOPED_TRACE(appends);
-        FailingStore store(appends);
-        RecordingSink sink;
-        EXPECT_THROW(turned(6, 1, 0, store, sink), std::runtime_error);
-        EXPECT_TRUE(sink.writes.empty());
+    // 37 x 22 in bands of 5 stored rows and blocks of 8 file rows: 5 bands
+    // of 5 blocks staged (writes 1 to 25), then 5 blocks read back and
+    // written (writes 26 to 30).
+    const Bytes jpeg = encode(pattern(37, 22, 3));
+    const struct {
+        std::size_t failWrite, failRead;
+    } failures[] = {{1, 0}, {12, 0}, {25, 0}, {26, 0}, {30, 0}, {0, 1}, {0, 4}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(::testing::Message() << "write " << failure.failWrite << ", read " << failure.failRead);
+        RecordingSink sink(true, failure.failWrite, failure.failRead);
+        try {
+            turned(jpeg, 3, 6, 5 * 37 * 3, sink);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), failure.failRead ? "Stream read error" : "Stream write error");
+        }
+        // Nothing is written after a failed write; after a failed read, at
+        // most the block that was being written meanwhile.
+        std::size_t failed = 0, reads = 0;
+        while (failed < sink.calls.size() &&
+               !(sink.calls[failed].read ? ++reads == failure.failRead
+                                         : failed + 1 - reads == failure.failWrite))
+            ++failed;
+        ASSERT_LT(failed, sink.calls.size());
+        const auto later = std::count_if(sink.calls.begin() + static_cast<std::ptrdiff_t>(failed) + 1,
+                                         sink.calls.end(), [](const RecordingSink::Call& c) { return !c.read; });
+        EXPECT_LE(later, failure.failRead ? 1 : 0);
     }
 }
 

@@ -5,16 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pictures/core/exif.h"
 #include "pictures/core/jpeg_convert.h"
 #include "pictures/core/bmp_reader.h"
 #include "pictures/core/jpeg_preview.h"
 
 namespace {
 
-// Counts what it is given and checks that writes stay inside the file the
-// bitmap header announced.
-class CheckingSink : public pictures::RandomAccessSink {
+// Keeps and counts what it is given and checks that writes and reads stay
+// inside the file the bitmap header announced. Reads back when asked to, as
+// the program's file does: a turned photo is then staged in the file's place.
+class CheckingSink : public pictures::VectorSink {
 public:
+    explicit CheckingSink(bool readsBack) : readsBack_(readsBack) {}
     void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
         if (offset == 0 && size >= 6) {
             const auto* p = static_cast<const std::uint8_t*>(data);
@@ -22,11 +25,18 @@ public:
         }
         if (announced_ == 0 || offset + size > announced_) __builtin_trap();
         written_ += size;
+        VectorSink::writeAt(offset, data, size);
+    }
+    bool readsBack() const override { return readsBack_; }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override {
+        if (!readsBack_ || offset + size > bytes().size()) __builtin_trap();
+        VectorSink::readAt(offset, data, size);
     }
     std::uint64_t written() const { return written_; }
     std::uint64_t announced() const { return announced_; }
 
 private:
+    bool readsBack_;
     std::uint64_t announced_ = 0;
     std::uint64_t written_ = 0;
 };
@@ -65,16 +75,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (std::uint64_t{info.width} * info.height > kMaxConvertedPixels) continue;
         try {
-            CheckingSink sink;
-            // As the program converts: a turned photo's pieces wait in a store.
-            pictures::VectorPieceStore pieces;
-            options.pieceStore = &pieces;
+            CheckingSink sink(false);
             const pictures::ConvertResult result = pictures::jpegToBmp(data, size, sink, options);
             // Every byte of the announced file is written exactly once, and the
             // header told its size beforehand.
             if (sink.written() != result.fileSize || sink.announced() != result.fileSize ||
-                planned != result.fileSize)
+                planned != result.fileSize || sink.bytes().size() != result.fileSize)
                 __builtin_trap();
+            // As the program converts, into a file that reads back: the same
+            // file, a turned photo's pixels staged in place first.
+            if (pictures::swapsSides(info.orientation)) {
+                CheckingSink staged(true);
+                pictures::jpegToBmp(data, size, staged, options);
+                if (staged.bytes() != sink.bytes() ||
+                    staged.written() != result.fileSize + (result.fileSize - (result.bitsPerPixel == 8 ? 1078 : 54)))
+                    __builtin_trap();
+            }
         } catch (const pictures::JpegError&) {
         } catch (const pictures::PictureTooLarge&) {
         }

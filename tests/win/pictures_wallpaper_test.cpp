@@ -27,6 +27,14 @@ namespace {
 
 using namespace pictures_test;
 
+// A photo of width x height stored pixels tagged to be turned 90 degrees clockwise.
+std::string turnedJpeg(int width, int height) {
+    const std::string plain = makeJpeg(width, height);
+    const support::Bytes tagged =
+        support::withApp1(support::Bytes(plain.begin(), plain.end()), support::exifPayload(6));
+    return std::string(tagged.begin(), tagged.end());
+}
+
 // Watches and breaks the calls that write the bitmap.
 class BreakingServices : public wintest::FailingFiles<PictureServices> {
 public:
@@ -236,7 +244,9 @@ TEST_F(PicturesWallpaper, LeftoverTemporaryBitmapIsRemovedFirst) {
 
 TEST_F(PicturesWallpaper, ATurnedPhotoIsWrittenInAFewCallsAndRightWayUp) {
     // A photo stored on its side: each band of its rows turned is a piece of
-    // every row of the bitmap, which once took a write each.
+    // every row of the bitmap, which once took a write each. Now it takes a
+    // write a band and block of rows (two of each here), then a read and
+    // a write a block, and the header.
     const std::string plain = makeJpeg(1200, 900);
     for (int orientation : {6, 8, 5, 7}) {
         SCOPED_TRACE(orientation);
@@ -246,7 +256,7 @@ TEST_F(PicturesWallpaper, ATurnedPhotoIsWrittenInAFewCallsAndRightWayUp) {
         writeFile(source, std::string(tagged.begin(), tagged.end()));
         services.writeCalls = 0;
         EXPECT_EQ(apply(source), "");
-        EXPECT_LT(services.writeCalls, 10u);
+        EXPECT_LT(services.writeCalls, 20u);
         pictures::VectorSink expected;
         pictures::jpegToBmp(tagged.data(), tagged.size(), expected);
         const std::string written = readFile(bitmap);
@@ -306,6 +316,13 @@ TEST_F(PicturesWallpaper, FailedConversionLeavesTheOldBitmapAlone) {
          [](BreakingServices& s) {
              s.failAt = wintest::FileStep::Write;
              s.room = 3000000;
+         },
+         [](const std::string&) { return std::string("Stream write error"); }},
+        // A photo on its side is put in order once decoded: the disk fills then.
+        {"disk full while a turned photo is put in order", turnedJpeg(1200, 900),
+         [](BreakingServices& s) {
+             s.failAt = wintest::FileStep::Write;
+             s.room = 1200 * 900 * 3 + 100000;
          },
          [](const std::string&) { return std::string("Stream write error"); }},
         {"bitmap does not reach the disk", good, [](BreakingServices& s) { s.failAt = wintest::FileStep::Flush; },

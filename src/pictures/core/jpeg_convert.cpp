@@ -21,17 +21,19 @@ namespace {
 // in the bottom-up bitmap file.
 constexpr std::size_t kBandBytes = std::size_t{2} << 20;
 
-// A photo turned by 90 degrees without a piece store is written as pieces
-// of every file row, one piece per row of the file and band: a larger band
-// makes longer pieces.
+// A photo turned by 90 degrees into a sink that cannot read back is written
+// as pieces of every file row, one piece per row of the file and band: a
+// larger band makes longer pieces.
 constexpr std::size_t kTurnedBandBytes = std::size_t{8} << 20;
 
-// With a piece store, bands of this size are turned on the second thread and
-// the file's rows gathered in blocks of it (three such buffers), and the last
-// bands, about kTurnedKeptBytes of them (at least the last), never go to the
-// store.
-constexpr std::size_t kTurnedColumnsBandBytes = std::size_t{4} << 20;
-constexpr std::size_t kTurnedKeptBytes = std::size_t{4} << 20;
+// Into a sink that reads back, bands of this size are turned on the second
+// thread and the file's rows put in order in blocks of it (three such
+// buffers). Larger buffers make fewer and longer writes (their number goes
+// with the square of the picture's size over this: 23 x 23 for 24
+// megapixels; a write costs about 100 microseconds under Wine), smaller ones
+// less memory to touch for the first time (the upright conversion has two
+// buffers of kBandBytes).
+constexpr std::size_t kTurnedColumnsBufferBytes = std::size_t{3} << 20;
 
 constexpr int kPaletteColours = 236;
 constexpr std::size_t kColourTableSize = 256 * 4;
@@ -109,13 +111,12 @@ void RandomAccessSink::writePieces(std::uint64_t offset, std::uint64_t fileStrid
     for (std::size_t i = 0; i < count; ++i) writeAt(offset + i * fileStride, data + i * dataStride, size);
 }
 
-void VectorPieceStore::append(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    bytes_.insert(bytes_.end(), bytes, bytes + size);
+void RandomAccessSink::readAt(std::uint64_t, void*, std::size_t) {
+    throw std::logic_error("RandomAccessSink does not read back");
 }
 
-void VectorPieceStore::readAt(std::uint64_t offset, void* data, std::size_t size) {
-    if (offset > bytes_.size() || size > bytes_.size() - offset) throw std::out_of_range("VectorPieceStore offset");
+void VectorSink::readAt(std::uint64_t offset, void* data, std::size_t size) {
+    if (offset > bytes_.size() || size > bytes_.size() - offset) throw std::out_of_range("VectorSink offset");
     if (size != 0) std::memcpy(data, bytes_.data() + offset, size);
 }
 
@@ -198,13 +199,11 @@ ConvertResult jpegToBmp(ByteSource& file, RandomAccessSink& sink, const ConvertO
     result.bitsPerPixel = bitsPerPixel;
     result.fileSize = fileSize;
     if (layout.orientation != kOrientationNormal) {
-        if (!options.pieceStore || !swapsSides(layout.orientation)) {
+        if (swapsSides(layout.orientation) && sink.readsBack())
+            detail::writeTurnedColumns(dec, sink, layout.orientation, offBits, bitsPerPixel,
+                                       kTurnedColumnsBufferBytes);
+        else
             detail::writeTurnedRows(dec, sink, layout.orientation, offBits, bitsPerPixel, kTurnedBandBytes);
-            return result;
-        }
-        options.pieceStore->prepare();
-        detail::writeTurnedColumns(dec, sink, *options.pieceStore, layout.orientation, offBits, bitsPerPixel,
-                                   kTurnedColumnsBandBytes, kTurnedKeptBytes);
         return result;
     }
 

@@ -21,53 +21,40 @@ namespace pictures {
 constexpr int kMaxJpegScans = 100;
 
 // Where the bitmap file goes. Writes come in any order (the first pixel band
-// lands at the end of the file); every byte of the file is written exactly
-// once. Implementations throw on failure; jpegToBmp rethrows that exception.
-// The pixels are written from a second thread while the calling thread
-// decodes or gathers what comes next (for an upright picture of more than
-// one band of about 2 MiB of rows, and for a photo turned through a piece
-// store), one call at a time; jpegToBmp returns or throws only after the
-// last call has finished.
+// lands at the end of the file); every byte of the file is written, and
+// written once unless the sink reads back. Implementations throw on failure;
+// jpegToBmp rethrows that exception. The pixels are written from a second
+// thread while the calling thread decodes or reads what comes next (for an
+// upright picture of more than one band of about 2 MiB of rows, and for a
+// photo turned by 90 degrees into a sink that reads back), one write at a
+// time; jpegToBmp returns or throws only after the last call has finished.
 struct RandomAccessSink {
     virtual ~RandomAccessSink() = default;
     virtual void writeAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
     // Writes count pieces of size bytes: piece i from data + i * dataStride to
     // offset + i * fileStride (fileStride >= size). A turned photo is written
-    // so, a piece into every row of the file; this writes them one writeAt each.
+    // so, a piece into every row of the file, when the sink cannot read back;
+    // this writes them one writeAt each.
     virtual void writePieces(std::uint64_t offset, std::uint64_t fileStride, const std::uint8_t* data,
                              std::size_t dataStride, std::size_t size, std::size_t count);
-};
-
-// Where a photo turned by 90 degrees keeps its bands of columns (a temporary
-// file) until the bitmap's rows are gathered from them a block of whole rows
-// at a time: a few large writes instead of one short write per row and band.
-// Implementations throw on failure.
-struct PieceStore {
-    virtual ~PieceStore() = default;
-    // Called on the calling thread before the first append.
-    virtual void prepare() {}
-    // Adds size bytes after what is there. Called from the conversion's
-    // second thread, one call at a time.
-    virtual void append(const void* data, std::size_t size) = 0;
-    // Reads size bytes at offset of what was added, on the calling thread
-    // (once every append has finished).
-    virtual void readAt(std::uint64_t offset, void* data, std::size_t size) = 0;
-};
-
-// Holds what it is handed in memory (tests).
-class VectorPieceStore : public PieceStore {
-public:
-    void append(const void* data, std::size_t size) override;
-    void readAt(std::uint64_t offset, void* data, std::size_t size) override;
-
-private:
-    std::vector<std::uint8_t> bytes_;
+    // Whether readAt gives back what was written. A photo turned by 90
+    // degrees is then first written into the file's place in blocks of
+    // columns, then read back a block of whole rows at a time and written
+    // again in its final order: a few large writes instead of one short
+    // write per row of the file and band of the picture.
+    virtual bool readsBack() const { return false; }
+    // Reads size bytes at offset, all of them written before, on the calling
+    // thread; a write of another part of the file may be running meanwhile
+    // on the second thread. Only called when readsBack().
+    virtual void readAt(std::uint64_t offset, void* data, std::size_t size);
 };
 
 // Collects the file in memory (tests, previews of small files).
 class VectorSink : public RandomAccessSink {
 public:
     void writeAt(std::uint64_t offset, const void* data, std::size_t size) override;
+    bool readsBack() const override { return true; }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) override;
     const std::vector<std::uint8_t>& bytes() const noexcept { return bytes_; }
 
 private:
@@ -82,9 +69,6 @@ struct ConvertOptions {
     // Runs on the calling thread every now and then while the picture is
     // decoded (a few times per band of rows); what it throws is dropped.
     std::function<void()> onProgress;
-    // Where a photo turned by 90 degrees keeps its bands until they are
-    // written in blocks of whole rows; none: each piece is written at once.
-    PieceStore* pieceStore = nullptr;
 };
 
 struct ConvertResult {
@@ -99,9 +83,9 @@ struct ConvertResult {
 // photo whose Exif orientation asks for a turn is written turned (its width
 // and height swap for 5..8), without holding the whole picture: a band of
 // rows at a time, turned and written piece by piece into the file's rows on
-// the calling thread, or, for 5..8 with options.pieceStore, turned on a
-// second thread into the store and written in blocks of whole rows once the
-// picture is decoded (three buffers of about 4 MiB, and the last band).
+// the calling thread, or, for 5..8 into a sink that reads back, turned on a
+// second thread into blocks of the file's place and put in order once the
+// picture is decoded (three buffers of about 3 MiB).
 // Throws JpegError for a file libjpeg cannot decode, PictureTooLarge for one
 // too big to convert, and whatever the file and the sink throw. Nothing
 // reaches the sink before the JPEG header has been read and checked.

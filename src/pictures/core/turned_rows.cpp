@@ -94,8 +94,57 @@ void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation,
     }
 }
 
-void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, PieceStore& store, int orientation,
-                        std::uint64_t offBits, int bitsPerPixel, std::size_t bandBytes, std::size_t keptBytes) {
+namespace {
+
+// Copies a tile of stored pixels, rows of them rowBytes apart in from, into
+// the pieces of a turned band: stored pixel (x, r) goes to
+// to + x * alongRow + r * Down * Pixel (Down is 1 or -1), so the tile's
+// pixels of one stored column lie side by side. Three-byte pixels go with
+// four-byte moves, each one's extra byte written over by the next, the last
+// one of a column with three: from needs a byte readable after its last pixel.
+template <int Pixel, int Down>
+inline void turnTile(const std::uint8_t* from, std::size_t rowBytes, std::uint8_t* to, std::ptrdiff_t alongRow,
+                     std::uint32_t columns, std::uint32_t rows) {
+    for (std::uint32_t x = 0; x < columns; ++x, from += Pixel, to += alongRow) {
+        if constexpr (Pixel == 1) {
+            for (std::uint32_t r = 0; r < rows; ++r) to[Down * static_cast<std::ptrdiff_t>(r)] = from[r * rowBytes];
+        } else {
+            // In the order of rising addresses in to.
+            for (std::uint32_t i = 0; i + 1 < rows; ++i) {
+                const std::uint32_t r = Down > 0 ? i : rows - 1 - i;
+                std::memcpy(to + Down * 3 * static_cast<std::ptrdiff_t>(r), from + r * rowBytes, 4);
+            }
+            const std::uint32_t r = Down > 0 ? rows - 1 : 0;
+            std::memcpy(to + Down * 3 * static_cast<std::ptrdiff_t>(r), from + r * rowBytes, 3);
+        }
+    }
+}
+
+// The tiles of a band: 16 rows by 256 columns, whose rows and the pieces
+// they fill stay in the cache while they are copied.
+template <int Pixel, int Down>
+void turnBand(const std::uint8_t* band, std::size_t rowBytes, std::uint32_t width, std::uint32_t count,
+              std::uint8_t* origin, std::ptrdiff_t alongRow) {
+    constexpr std::uint32_t kTileRows = 16, kTileColumns = 256;
+    for (std::uint32_t r0 = 0; r0 < count; r0 += kTileRows) {
+        const std::uint32_t rows = std::min(kTileRows, count - r0);
+        for (std::uint32_t x0 = 0; x0 < width; x0 += kTileColumns) {
+            const std::uint32_t columns = std::min(kTileColumns, width - x0);
+            const std::uint8_t* from = band + std::size_t{r0} * rowBytes + std::size_t{x0} * Pixel;
+            std::uint8_t* to = origin + alongRow * static_cast<std::ptrdiff_t>(x0) +
+                               Down * Pixel * static_cast<std::ptrdiff_t>(r0);
+            if (rows == kTileRows)
+                turnTile<Pixel, Down>(from, rowBytes, to, alongRow, columns, kTileRows);
+            else
+                turnTile<Pixel, Down>(from, rowBytes, to, alongRow, columns, rows);
+        }
+    }
+}
+
+}  // namespace
+
+void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, int orientation, std::uint64_t offBits,
+                        int bitsPerPixel, std::size_t bufferBytes) {
     jpeg_decompress_struct& c = dec.info();
     const std::uint32_t width = c.output_width;
     const std::uint32_t height = c.output_height;
@@ -108,76 +157,72 @@ void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, PieceStore& s
     const bool cmyk = c.out_color_space == JCS_CMYK;
     const bool adobeInverted = cmyk && c.saw_Adobe_marker;
 
+    // Bands of `rows` stored rows; blocks of `blockRows` file rows.
     const std::size_t rowPixels = std::size_t{width} * pixel;
     const std::uint32_t rows = static_cast<std::uint32_t>(
-        std::clamp<std::size_t>(bandBytes / std::max<std::size_t>(rowPixels, 1), 1, std::max<std::uint32_t>(height, 1)));
-    // Two buffers: a band of stored rows decoded into one while the other is
-    // turned; later, blocks of whole file rows, one gathered while the other
-    // is written. A turned band: a piece of count pixels for every file row,
-    // on its way to the store, or one of the last bands, kept in memory.
-    const std::size_t bufferBytes = std::max(std::size_t{rows} * rowPixels, stride);
-    const std::unique_ptr<std::uint8_t[]> buffers[2] = {std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bufferBytes]),
-                                                        std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bufferBytes])};
-    const std::size_t turnedBytes = std::size_t{rows} * pixel * shownHeight;
-    const std::uint32_t bandCount = (height + rows - 1) / rows;
-    const std::uint32_t firstKept =
-        bandCount - static_cast<std::uint32_t>(std::clamp<std::size_t>(keptBytes / turnedBytes, 1, bandCount));
-    std::unique_ptr<std::uint8_t[]> toStore;
-    std::vector<std::unique_ptr<std::uint8_t[]>> kept;
+        std::clamp<std::size_t>(bufferBytes / std::max<std::size_t>(rowPixels, 1), 1, std::max<std::uint32_t>(height, 1)));
+    const std::uint32_t blockRows = static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(bufferBytes / stride, 1, std::max<std::uint32_t>(shownHeight, 1)));
+    // Three buffers. While the picture is decoded: a band decoded into one
+    // while the other is turned into the third and written. Then: a block
+    // read into one while the other is written. A turned band is a piece of
+    // every file row, with that row's padding when the band reaches the right
+    // edge; a decoded band has a byte to spare after its last pixel (turnTile).
+    const std::size_t bufferSize =
+        std::max({std::size_t{rows} * rowPixels + 1, std::size_t{shownHeight} * (std::size_t{rows} * pixel + padding),
+                  std::size_t{blockRows} * stride});
+    const std::unique_ptr<std::uint8_t[]> buffers[3] = {std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bufferSize]),
+                                                        std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bufferSize]),
+                                                        std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bufferSize])};
     std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t{width} * 4 : 0);
     std::vector<JSAMPROW> rowPointers(rows);
 
+    // The file's rows are staged block by block: a band's piece of a block
+    // (its columns of the block's rows, a row after the other) goes where
+    // the block will lie in the file, after the pieces of the bands to its
+    // left. The pieces of all bands fill the block's place exactly, padding
+    // included; once every band is there, each block is read back, its rows
+    // put together and written over its place.
+    struct Band {
+        std::uint32_t firstColumn, count;
+        std::size_t pieceBytes;  // a row's piece: count pixels, and the padding at the right edge
+    };
+    std::vector<Band> bands;
+    auto blockAt = [&](std::uint32_t first) { return offBits + std::uint64_t{first} * stride; };
+
     // The stored rows top .. top + count - 1 turned into file columns
     // firstColumn .. firstColumn + count - 1, one piece per file row (bottom
-    // row first). Along a stored row the place moves by a piece either way,
-    // down a stored column by a pixel either way. The band goes in tiles of
-    // 16 rows by 256 columns: a tile's rows and the pieces it fills stay in
-    // the cache (and in a few pages) while it is copied.
-    auto turn = [&](const std::uint8_t* band, std::uint32_t top, std::uint32_t count, std::uint32_t firstColumn,
-                    std::uint8_t* turned) {
-        const std::size_t piece = std::size_t{count} * pixel;
+    // row first), and written out a piece of every block at a time. Along a
+    // stored row the place moves by a piece either way, down a stored
+    // column by a pixel either way.
+    auto turnAndStage = [&](const std::uint8_t* band, std::uint32_t top, const Band& b, std::uint8_t* turned) {
         auto place = [&](std::uint32_t x, std::uint32_t y) {
             const Point to = turnedPoint(orientation, x, y, width, height);
-            return turned + (shownHeight - 1 - to.y) * piece + (to.x - firstColumn) * pixel;
+            return turned + (shownHeight - 1 - to.y) * b.pieceBytes + (to.x - b.firstColumn) * pixel;
         };
         std::uint8_t* const origin = place(0, top);
         const std::ptrdiff_t alongRow = width > 1 ? place(1, top) - origin : 0;
-        const std::ptrdiff_t downColumn = count > 1 ? place(0, top + 1) - origin : 0;
-        constexpr std::uint32_t kTileRows = 16, kTileColumns = 256;
-        for (std::uint32_t r0 = 0; r0 < count; r0 += kTileRows) {
-            const std::uint32_t tileRows = std::min(kTileRows, count - r0);
-            for (std::uint32_t x0 = 0; x0 < width; x0 += kTileColumns) {
-                const std::uint32_t x1 = std::min(width, x0 + kTileColumns);
-                for (std::uint32_t x = x0; x < x1; ++x) {
-                    std::uint8_t* at = origin + alongRow * static_cast<std::ptrdiff_t>(x) +
-                                       downColumn * static_cast<std::ptrdiff_t>(r0);
-                    const std::uint8_t* from = band + std::size_t{r0} * rowPixels + std::size_t{x} * pixel;
-                    if (pixel == 3) {
-                        for (std::uint32_t r = 0; r < tileRows; ++r, at += downColumn, from += rowPixels) {
-                            at[0] = from[0];
-                            at[1] = from[1];
-                            at[2] = from[2];
-                        }
-                    } else {
-                        for (std::uint32_t r = 0; r < tileRows; ++r, at += downColumn, from += rowPixels) *at = *from;
-                    }
-                }
-            }
+        const bool down = turnedPoint(orientation, 0, 1, width, std::max<std::uint32_t>(height, 2)).x >
+                          turnedPoint(orientation, 0, 0, width, std::max<std::uint32_t>(height, 2)).x;
+        if (pixel == 3)
+            down ? turnBand<3, 1>(band, rowPixels, width, b.count, origin, alongRow)
+                 : turnBand<3, -1>(band, rowPixels, width, b.count, origin, alongRow);
+        else
+            down ? turnBand<1, 1>(band, rowPixels, width, b.count, origin, alongRow)
+                 : turnBand<1, -1>(band, rowPixels, width, b.count, origin, alongRow);
+        const std::size_t filled = std::size_t{b.count} * pixel;
+        if (b.pieceBytes != filled)
+            for (std::uint32_t i = 0; i < shownHeight; ++i)
+                std::memset(turned + i * b.pieceBytes + filled, 0, b.pieceBytes - filled);
+        for (std::uint32_t first = 0; first < shownHeight; first += blockRows) {
+            const std::uint32_t n = std::min(blockRows, shownHeight - first);
+            sink.writeAt(blockAt(first) + std::uint64_t{n} * b.firstColumn * pixel, turned + first * b.pieceBytes,
+                         n * b.pieceBytes);
         }
     };
 
-    // Where each band's pieces are: in the store from `stored` on, or in
-    // memory.
-    struct Band {
-        std::uint32_t firstColumn, count;
-        std::uint64_t stored;
-        const std::uint8_t* memory;
-    };
-    std::vector<Band> bands;
-    std::uint64_t storedBytes = 0;
     SecondThread worker;  // after the buffers: stops before they go
-
-    for (std::uint32_t index = 0, b = 0; c.output_scanline < height; ++index, b ^= 1) {
+    for (std::uint32_t b = 0; c.output_scanline < height; b ^= 1) {
         std::uint8_t* const band = buffers[b].get();
         const std::uint32_t top = c.output_scanline;
         const std::uint32_t count = std::min(rows, height - top);
@@ -194,49 +239,29 @@ void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, PieceStore& s
         const Point first = turnedPoint(orientation, 0, top, width, height);
         const Point last = turnedPoint(orientation, width - 1, top + count - 1, width, height);
         const std::uint32_t firstColumn = std::min(first.x, last.x);
-        const bool keep = index >= firstKept;
-        const std::size_t bytes = std::size_t{count} * pixel * shownHeight;
-        std::uint8_t* turned = nullptr;
-        if (keep) {
-            kept.emplace_back(new std::uint8_t[bytes]);
-            turned = kept.back().get();
-        } else {
-            if (!toStore) toStore.reset(new std::uint8_t[turnedBytes]);
-            turned = toStore.get();
-        }
-        bands.push_back({firstColumn, count, storedBytes, keep ? turned : nullptr});
-        if (!keep) storedBytes += bytes;
-        worker.run([&turn, &store, band, top, count, firstColumn, turned, keep, bytes] {
-            turn(band, top, count, firstColumn, turned);
-            if (!keep) store.append(turned, bytes);
+        const bool rightEdge = firstColumn + count == shownWidth;
+        bands.push_back({firstColumn, count, std::size_t{count} * pixel + (rightEdge ? padding : 0)});
+        worker.run([&turnAndStage, band, top, b = bands.back(), turned = buffers[2].get()] {
+            turnAndStage(band, top, b, turned);
         });
     }
     worker.finish();
 
-    // The file's rows, a block at a time: each band's pieces of the block
-    // read from the store with one read, copied into their columns.
-    const std::uint32_t blockRows =
-        static_cast<std::uint32_t>(std::clamp<std::size_t>(bufferBytes / stride, 1, std::max<std::uint32_t>(shownHeight, 1)));
-    std::vector<std::uint8_t> staged;
-    for (std::uint32_t from = 0, b = 0; from < shownHeight; from += blockRows, b ^= 1) {
-        const std::uint32_t n = std::min(blockRows, shownHeight - from);
+    // The file's rows, a block at a time: read back, each band's piece of
+    // every row copied into its columns, written on the second thread while
+    // the next block is read.
+    std::uint8_t* const staged = buffers[2].get();
+    for (std::uint32_t first = 0, b = 0; first < shownHeight; first += blockRows, b ^= 1) {
+        const std::uint32_t n = std::min(blockRows, shownHeight - first);
+        sink.readAt(blockAt(first), staged, n * stride);
         std::uint8_t* const block = buffers[b].get();
         for (const Band& band : bands) {
-            const std::size_t piece = std::size_t{band.count} * pixel;
-            const std::uint8_t* pieces = band.memory + std::size_t{from} * piece;
-            if (!band.memory) {
-                staged.resize(n * piece);
-                store.readAt(band.stored + std::uint64_t{from} * piece, staged.data(), staged.size());
-                pieces = staged.data();
-            }
+            const std::uint8_t* from = staged + std::size_t{n} * band.firstColumn * pixel;
             std::uint8_t* to = block + std::size_t{band.firstColumn} * pixel;
-            for (std::uint32_t i = 0; i < n; ++i, to += stride, pieces += piece) std::memcpy(to, pieces, piece);
+            for (std::uint32_t i = 0; i < n; ++i, to += stride, from += band.pieceBytes)
+                std::memcpy(to, from, band.pieceBytes);
         }
-        if (padding != 0)
-            for (std::uint32_t i = 0; i < n; ++i) std::memset(block + i * stride + (stride - padding), 0, padding);
-        worker.run([&sink, at = offBits + std::uint64_t{from} * stride, block, size = n * stride] {
-            sink.writeAt(at, block, size);
-        });
+        worker.run([&sink, at = blockAt(first), block, size = n * stride] { sink.writeAt(at, block, size); });
     }
     worker.finish();
 }

@@ -22,17 +22,18 @@ namespace pictures::detail {
 void writeTurnedRows(Decompressor& dec, RandomAccessSink& sink, int orientation, std::uint64_t offBits,
                      int bitsPerPixel, std::size_t bandBytes);
 
-// The same for orientations 5..8 (the sides swap), with the help of store:
-// each band of about bandBytes of stored rows is turned into a band of the
-// file's columns on a second thread while the next band is decoded, and
-// added to store, except the last bands, about keptBytes of them (at least
-// one), which stay in memory. Once the picture is decoded, the file's rows
-// are gathered in blocks of about bandBytes of whole rows, each band's part
-// read from the store with one read, and each block written with one
-// sink.writeAt on the second thread while the next is gathered. Memory:
-// about three times bandBytes and keptBytes.
-void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, PieceStore& store, int orientation,
-                        std::uint64_t offBits, int bitsPerPixel, std::size_t bandBytes, std::size_t keptBytes);
+// The same for orientations 5..8 (the sides swap) into a sink that reads
+// back. The file's rows are taken in blocks of about bufferBytes of whole
+// rows. Each band of about bufferBytes of stored rows is turned into a band
+// of the file's columns on a second thread while the next band is decoded,
+// and its piece of each block written into that block's place in the file,
+// after the pieces of the bands to its left (one write a block and band).
+// Once the picture is decoded, each block is read back with one read, its
+// rows put together, and written over its place with one write on the
+// second thread while the next block is read. Memory: three buffers of about
+// bufferBytes (of one stored row or one file row at least).
+void writeTurnedColumns(Decompressor& dec, RandomAccessSink& sink, int orientation, std::uint64_t offBits,
+                        int bitsPerPixel, std::size_t bufferBytes);
 
 // The bottom-up 24-bit DIB rows of a width x height picture turned by
 // orientation: a DIB of height x width for 5..8, of width x height otherwise.
