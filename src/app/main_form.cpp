@@ -57,10 +57,11 @@ TForm1::TForm1(bool windowFirst) {
     platform::startupMark("controls");
     framePreview();
     bindEvents();
-    // The tray icon's window exists before the start-up routine runs, which
-    // gives it its hint; on the program's own start the shell gets the icon
-    // after the first paint (a round trip to the shell's process the window
-    // need not wait for), and a hidden start, with nothing to paint, at once.
+    // The tray icon is there before the start-up routine runs, which gives it
+    // its hint; on the program's own start its window is made and the shell
+    // gets the icon after the first paint (a window and a round trip to the
+    // shell's process the main window need not wait for), and a hidden start,
+    // with nothing to paint, at once.
     RxTray.create(*this, IDI_MURVANE, windowFirst ? ui::TrayIcon::Adding::Later : ui::TrayIcon::Adding::Now);
     if (windowFirst) {
         N_Monitors.visible = false;  // until the shell's object says otherwise
