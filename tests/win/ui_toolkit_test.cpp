@@ -515,29 +515,16 @@ TEST_F(Toolkit, LinkMakesItsTooltipWhenTheMouseFirstComesOverIt) {
         if (std::find(before.begin(), before.end(), w) == before.end()) made = w;
     EXPECT_EQ(made, link.tooltip());
     EXPECT_EQ(GetWindow(made, GW_OWNER), form.handle());
-    wchar_t buffer[256] = {};
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof info;
-    info.hwnd = form.handle();
-    info.uId = reinterpret_cast<UINT_PTR>(link.handle());
-    info.lpszText = buffer;
-    ASSERT_TRUE(SendMessageW(made, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_TRUE(info.uFlags & TTF_SUBCLASS);
-    EXPECT_EQ(std::wstring(buffer), L"Написать автору");
+    UINT flags = 0;
+    EXPECT_EQ(wintest::toolTipText(made, link.handle(), TTM_GETTOOLINFOW, &flags), L"Написать автору");
+    EXPECT_TRUE(flags & TTF_SUBCLASS);
 }
 
 TEST_F(Toolkit, LinkShowsItsHintAsAMultiLineTooltip) {
     ui::StaticLink link;
     link.create(form, ui::at(10, 10, 80, 14).caption("Murvane Team"));
     link.setHint("Написать автору:\r\nauthor@example.com");
-    wchar_t buffer[256] = {};
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof info;
-    info.hwnd = form.handle();
-    info.uId = reinterpret_cast<UINT_PTR>(link.handle());
-    info.lpszText = buffer;
-    SendMessageW(link.tooltip(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(std::wstring(buffer), L"Написать автору:\r\nauthor@example.com");
+    EXPECT_EQ(wintest::toolTipText(link.tooltip(), link.handle()), L"Написать автору:\r\nauthor@example.com");
 }
 
 }  // namespace
