@@ -57,10 +57,11 @@ TForm1::TForm1(bool windowFirst) {
     platform::startupMark("controls");
     framePreview();
     bindEvents();
-    // The tray icon's window exists before the start-up routine runs, which
-    // gives it its hint; on the program's own start the shell gets the icon
-    // after the first paint (a round trip to the shell's process the window
-    // need not wait for), and a hidden start, with nothing to paint, at once.
+    // The tray icon is there before the start-up routine runs, which gives it
+    // its hint; on the program's own start its window is made and the shell
+    // gets the icon after the first paint (a window and a round trip to the
+    // shell's process the main window need not wait for), and a hidden start,
+    // with nothing to paint, at once.
     RxTray.create(*this, IDI_MURVANE, windowFirst ? ui::TrayIcon::Adding::Later : ui::TrayIcon::Adding::Now);
     if (windowFirst) {
         N_Monitors.visible = false;  // until the shell's object says otherwise
@@ -92,22 +93,41 @@ TForm1::~TForm1() {
 
 void TForm1::createControls() {
     using ui::at;
-    // In the order of the window's design: each control lies over the ones before it.
-    Lab_Prosm.create(*this, at(344, 80, 80, 20).caption("Просмотр").withFont(boldFont(13)).id(IDC_LAB_PROSM));
-    Lab_Prosm.setAlignment(ui::HAlign::Center, ui::VAlign::Center);
-    Lab_Prosm.setTransparent(true);
-    Bevel2.create(*this, at(8, 185, 208, 160).id(IDC_BEVEL2));
-    Bevel3.create(*this, at(224, 185, 261, 160).id(IDC_BEVEL3));
-    Bevel1.create(*this, at(282, 8, 203, 152).id(IDC_BEVEL1));
-    // Named by the picture it shows; until then the placeholder says "Просмотр".
-    Image1.create(*this, at(283, 9, 200, 150).id(IDC_IMAGE1));
-    Image1.setAutoSize(true);
-    Image1.setCenter(true);
-    Image1.setStretch(false);
-    Lab_Sec.create(*this, at(162, 316, 41, 20).caption("секунд").id(IDC_LAB_SEC));
-    Lab_Sec.setAlignment(ui::HAlign::Left, ui::VAlign::Center);
-    Lab_Min.create(*this, at(172, 244, 32, 20).caption("минут").id(IDC_LAB_MIN));
-    Lab_Min.setAlignment(ui::HAlign::Left, ui::VAlign::Center);
+    // From the top of the window's design down: each control lies under the
+    // ones before it, where the system puts a new child window, so none of
+    // them has to be restacked.
+    setChildrenMadeTopFirst(true);
+    CB_Random.create(*this, at(20, 268, 168, 20).caption("Случайная картинка").id(IDC_CB_RANDOM));
+    ui::Font linkFont = windowFont();
+    linkFont.color = ui::colors::blue;
+    linkFont.underline = true;
+    SText_Post.create(*this, at(52, 166, 82, 14).caption(help::kAuthorName).withFont(linkFont).id(IDC_STEXT_POST));
+    SBar1.create(*this, at(8, 162, 477, 19).id(IDC_SBAR1), kStatusPanels);
+    CB_Autorun.create(*this, at(20, 196, 168, 20).caption("Автозагрузка программы").id(IDC_CB_AUTORUN));
+    Pan_Aply.create(*this, at(236, 261, 128, 26).caption("Применить настройки").id(IDC_PAN_APLY));
+    RxSpin_Min.create(*this, at(124, 245, 46, 20).disabled().id(IDC_RXSPIN_MIN), 1, 720, 240);
+    CB_ChangeTime.create(*this, at(20, 244, 104, 20).caption("Менять каждые").id(IDC_CB_CHANGETIME));
+    Pan_Help.create(*this, at(372, 228, 102, 26).caption("Помощь").id(IDC_PAN_HELP));
+    RxSpin_Sec.create(*this, at(112, 317, 46, 20).disabled().id(IDC_RXSPIN_SEC), 5, 900, 500);
+    Pan_Close.create(*this, at(372, 294, 102, 26).caption("Закрыть").id(IDC_PAN_CLOSE));
+    Pan_Hide.create(*this, at(372, 261, 102, 26).caption("Скрыть").id(IDC_PAN_HIDE));
+    CB_Hide.create(*this, at(20, 292, 168, 20).caption("Скрыть программу").id(IDC_CB_HIDE));
+    CB_Change.create(*this, at(20, 220, 188, 20).caption("Сменить картинку при запуске").id(IDC_CB_CHANGE));
+    Pan_Save.create(*this, at(236, 228, 128, 26).caption("Сохранить настройки").id(IDC_PAN_SAVE));
+    Pan_Chang.create(*this, at(236, 195, 238, 26).caption("Поместить картинку на Рабочий стол").id(IDC_PAN_CHANG));
+    ui::Font cancelFont = windowFont();
+    cancelFont.color = ui::colors::gray;
+    Pan_Cancel.create(*this,
+                      at(236, 294, 128, 26).caption("Отменить закрытие").withFont(cancelFont).disabled().id(IDC_PAN_CANCEL));
+    // The file list lists the pictures of the folder from the start.
+    takePictures(FLBox);
+    FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
+    DCBox.create(*this, at(8, 8, 128, 19).hint("Выбери диск").id(IDC_DCBOX));
+    DLBox.create(*this, at(8, 34, 128, 126).hint("Выбери каталог с картинками").id(IDC_DLBOX));
+    // The links of the design: the drive box leads the folder list, which leads the file list.
+    DCBox.setDirList(&DLBox);
+    DLBox.setFileList(&FLBox);
+    CB_Close.create(*this, at(20, 316, 86, 20).caption("Выход через                    секунд").id(IDC_CB_CLOSE));
     Lab_Close.create(*this, at(236, 322, 238, 20)
                                 .caption("Программа будет закрыта через 500 секунд.")
                                 .fontColor(ui::colors::purple)
@@ -115,36 +135,22 @@ void TForm1::createControls() {
                                 .id(IDC_LAB_CLOSE));
     Lab_Close.setAlignment(ui::HAlign::Center, ui::VAlign::Center);
     Lab_Close.setTransparent(true);
-    CB_Close.create(*this, at(20, 316, 86, 20).caption("Выход через                    секунд").id(IDC_CB_CLOSE));
-    DLBox.create(*this, at(8, 34, 128, 126).hint("Выбери каталог с картинками").id(IDC_DLBOX));
-    DCBox.create(*this, at(8, 8, 128, 19).hint("Выбери диск").id(IDC_DCBOX));
-    FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
-    takePictures(FLBox);
-    // The links of the design: the drive box leads the folder list, which leads the file list.
-    DCBox.setDirList(&DLBox);
-    DLBox.setFileList(&FLBox);
-    ui::Font cancelFont = windowFont();
-    cancelFont.color = ui::colors::gray;
-    Pan_Cancel.create(*this,
-                      at(236, 294, 128, 26).caption("Отменить закрытие").withFont(cancelFont).disabled().id(IDC_PAN_CANCEL));
-    Pan_Chang.create(*this, at(236, 195, 238, 26).caption("Поместить картинку на Рабочий стол").id(IDC_PAN_CHANG));
-    Pan_Save.create(*this, at(236, 228, 128, 26).caption("Сохранить настройки").id(IDC_PAN_SAVE));
-    CB_Change.create(*this, at(20, 220, 188, 20).caption("Сменить картинку при запуске").id(IDC_CB_CHANGE));
-    CB_Hide.create(*this, at(20, 292, 168, 20).caption("Скрыть программу").id(IDC_CB_HIDE));
-    Pan_Hide.create(*this, at(372, 261, 102, 26).caption("Скрыть").id(IDC_PAN_HIDE));
-    Pan_Close.create(*this, at(372, 294, 102, 26).caption("Закрыть").id(IDC_PAN_CLOSE));
-    RxSpin_Sec.create(*this, at(112, 317, 46, 20).disabled().id(IDC_RXSPIN_SEC), 5, 900, 500);
-    Pan_Help.create(*this, at(372, 228, 102, 26).caption("Помощь").id(IDC_PAN_HELP));
-    CB_ChangeTime.create(*this, at(20, 244, 104, 20).caption("Менять каждые").id(IDC_CB_CHANGETIME));
-    RxSpin_Min.create(*this, at(124, 245, 46, 20).disabled().id(IDC_RXSPIN_MIN), 1, 720, 240);
-    Pan_Aply.create(*this, at(236, 261, 128, 26).caption("Применить настройки").id(IDC_PAN_APLY));
-    CB_Autorun.create(*this, at(20, 196, 168, 20).caption("Автозагрузка программы").id(IDC_CB_AUTORUN));
-    SBar1.create(*this, at(8, 162, 477, 19).id(IDC_SBAR1), kStatusPanels);
-    ui::Font linkFont = windowFont();
-    linkFont.color = ui::colors::blue;
-    linkFont.underline = true;
-    SText_Post.create(*this, at(52, 166, 82, 14).caption(help::kAuthorName).withFont(linkFont).id(IDC_STEXT_POST));
-    CB_Random.create(*this, at(20, 268, 168, 20).caption("Случайная картинка").id(IDC_CB_RANDOM));
+    Lab_Min.create(*this, at(172, 244, 32, 20).caption("минут").id(IDC_LAB_MIN));
+    Lab_Min.setAlignment(ui::HAlign::Left, ui::VAlign::Center);
+    Lab_Sec.create(*this, at(162, 316, 41, 20).caption("секунд").id(IDC_LAB_SEC));
+    Lab_Sec.setAlignment(ui::HAlign::Left, ui::VAlign::Center);
+    // Named by the picture it shows; until then the placeholder says "Просмотр".
+    Image1.create(*this, at(283, 9, 200, 150).id(IDC_IMAGE1));
+    Image1.setAutoSize(true);
+    Image1.setCenter(true);
+    Image1.setStretch(false);
+    Bevel1.create(*this, at(282, 8, 203, 152).id(IDC_BEVEL1));
+    Bevel3.create(*this, at(224, 185, 261, 160).id(IDC_BEVEL3));
+    Bevel2.create(*this, at(8, 185, 208, 160).id(IDC_BEVEL2));
+    Lab_Prosm.create(*this, at(344, 80, 80, 20).caption("Просмотр").withFont(boldFont(13)).id(IDC_LAB_PROSM));
+    Lab_Prosm.setAlignment(ui::HAlign::Center, ui::VAlign::Center);
+    Lab_Prosm.setTransparent(true);
+    setChildrenMadeTopFirst(false);
 
     // A screen reader names a spin field by its check box and unit, not by the
     // text before it; the lists by their hints (ui::Wnd::accessibleName).

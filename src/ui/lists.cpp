@@ -207,7 +207,15 @@ void FileListBox::setFolder(const std::string& folder) {
         clear();
         for (const std::string& name : names) addItem(name);
     }
+    listedMask_ = mask;
+    listedFileType_ = fileType;
+    listedTwins_ = patternsListingTwins;
     change();
+}
+
+bool FileListBox::listsFolder(const std::string& folder) const {
+    return !folder_.empty() && sameFolder(folder, folder_) && listedMask_ == mask && listedFileType_ == fileType &&
+           listedTwins_ == patternsListingTwins;
 }
 
 std::string FileListBox::selectedPath() const {
@@ -242,7 +250,7 @@ void DirectoryListBox::create(Wnd& parent, const WndArgs& args) {
 
 void DirectoryListBox::setFileList(FileListBox* list) {
     fileList_ = list;
-    if (fileList_) fileList_->setFolder(folder_);
+    if (fileList_ && !fileList_->listsFolder(folder_)) fileList_->setFolder(folder_);
 }
 
 void DirectoryListBox::setFolderText(const std::string& text) {

@@ -86,6 +86,9 @@ public:
 
     // The folder listed.
     const std::string& folder() const { return folder_; }
+    // Whether the list shows folder as its mask and file types list it now
+    // (listed since they last changed).
+    bool listsFolder(const std::string& folder) const;
     // Enters the folder and lists it, with nothing selected; then raises
     // onChange. Throws the folder error when the folder cannot be entered.
     void setFolder(const std::string& folder);
@@ -110,6 +113,10 @@ private:
     void change();
 
     std::string folder_;
+    // The rules of the listing on show.
+    std::string listedMask_;
+    unsigned listedFileType_ = 0;
+    std::size_t listedTwins_ = 0;
     int lastChangeIndex_ = -1;
 };
 
@@ -122,7 +129,7 @@ public:
     void create(Wnd& parent, const WndArgs& args);
 
     // The file list that lists every folder this list opens; it takes the
-    // current folder at once.
+    // current folder at once (unless it lists it already).
     void setFileList(FileListBox* list);
 
     // The folder on show, e.g. "C:\Pictures" or "D:\".

@@ -12,20 +12,28 @@ namespace ui {
 void StaticLink::create(Wnd& parent, const WndArgs& args) {
     registerClass(L"MurvaneLink", CS_DBLCLKS, nullptr);
     createWindow(&parent, nullptr, L"MurvaneLink", 0, 0, args);
-    HWND owner = GetAncestor(parent.handle(), GA_ROOT);
+}
+
+// The tooltip is a window of its own, made when the mouse first comes over
+// the link (or it is asked for), not with the link: a window the start need
+// not wait for.
+HWND StaticLink::tooltip() const {
+    if (tooltip_ || !handle()) return tooltip_.get();
+    HWND parent = GetParent(handle());
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
-                                   0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr));
+                                   0, 0, 0, GetAncestor(parent, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr));
     // A width limit makes the tooltip honour line breaks.
     SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, scale(400));
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    info.hwnd = parent.handle();
+    info.hwnd = parent;
     info.uId = reinterpret_cast<UINT_PTR>(handle());
     std::wstring text = platform::widen(hint());
     info.lpszText = text.data();
     SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     SendMessageW(tooltip_.get(), TTM_ACTIVATE, !hint().empty(), 0);
+    return tooltip_.get();
 }
 
 void StaticLink::setHint(const std::string& hint) {
@@ -34,7 +42,7 @@ void StaticLink::setHint(const std::string& hint) {
 }
 
 void StaticLink::updateTooltip() {
-    if (!tooltip_) return;
+    if (!tooltip_) return;  // made with the hint of its time
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.hwnd = GetParent(handle());
@@ -62,6 +70,16 @@ void StaticLink::paint(HDC dc) {
 
 LRESULT StaticLink::wndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_MOUSEMOVE:
+        if (!tooltip_ && tooltip()) {
+            // The tooltip watches the link from its next message on: it is
+            // handed this one, the first, itself.
+            MSG first{handle(), msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+            const DWORD at = GetMessagePos();
+            first.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+            SendMessageW(tooltip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&first));
+        }
+        break;
     case WM_SETCURSOR:
         SetCursor(LoadCursorW(nullptr, IDC_HAND));
         return TRUE;

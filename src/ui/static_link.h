@@ -14,7 +14,8 @@ public:
     void create(Wnd& parent, const WndArgs& args);
 
     void setHint(const std::string& hint) override;
-    HWND tooltip() const { return tooltip_.get(); }
+    // The tooltip window, made on first use.
+    HWND tooltip() const;
 
     // A link to a screen reader, whose default action is the click.
     long accessibleRole() const override;
@@ -29,7 +30,7 @@ private:
     void paint(HDC dc) override;
     void updateTooltip();
 
-    platform::Window tooltip_;
+    mutable platform::Window tooltip_;
 };
 
 }  // namespace ui

@@ -34,24 +34,30 @@ TrayIcon::~TrayIcon() {
 
 void TrayIcon::create(Wnd& owner, int iconId, Adding adding) {
     owner_ = &owner;
-    registerClass(kWindowClass, 0);
-    // A top-level window that is never shown: message-only windows get no
-    // broadcasts, and "TaskbarCreated" is one.
-    createWindow(nullptr, nullptr, kWindowClass, WS_POPUP, WS_EX_TOOLWINDOW, at(0, 0, 0, 0).hidden());
-    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    image_ = loadSmallIcon(iconId, systemDpi());  // the notification area's small-icon size
+    iconId_ = iconId;
     if (adding == Adding::Later) {
         waiting_ = true;
         return;
     }
+    makeWindow();
     // The hint is empty until someone sets it, and so is the tooltip.
     SetWindowTextW(handle(), tooltip_.c_str());
     added_ = notify(NIM_ADD);
 }
 
+void TrayIcon::makeWindow() {
+    registerClass(kWindowClass, 0);
+    // A top-level window that is never shown: message-only windows get no
+    // broadcasts, and "TaskbarCreated" is one.
+    createWindow(nullptr, nullptr, kWindowClass, WS_POPUP, WS_EX_TOOLWINDOW, at(0, 0, 0, 0).hidden());
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    image_ = loadSmallIcon(iconId_, systemDpi());  // the notification area's small-icon size
+}
+
 void TrayIcon::add() {
     if (!waiting_) return;
     waiting_ = false;
+    if (!handle()) makeWindow();
     added_ = notify(NIM_ADD);
     // The window shows the tooltip once the shell has been given it.
     SetWindowTextW(handle(), tooltip_.c_str());

@@ -52,11 +52,12 @@ public:
     // Makes the icon's window and adds the icon: the icon resource iconId of
     // the executable at 16 × 16, an empty tooltip and kCallbackMessage. owner's
     // mouse mode is cancelled before the menu opens when no window is active.
-    // Adding::Later makes the window only: the hint is kept, and nothing
-    // reaches the shell until add().
+    // Adding::Later makes nothing yet: the hint is kept, and the window is
+    // made and the icon handed to the shell by add().
     void create(Wnd& owner, int iconId, Adding adding = Adding::Now);
-    // Adds the icon that create() left for later, with the tooltip of the hint
-    // set since. Does nothing once the icon has been added or tried.
+    // Makes the window and adds the icon that create() left for later, with the
+    // tooltip of the hint set since. Does nothing once the icon has been added
+    // or tried.
     void add();
 
     // The tooltip becomes the first 63 characters of the hint. The same text
@@ -93,7 +94,10 @@ private:
     void mouseAction(UINT mouseMessage);
     static MenuItem* trackSystemMenu(PopupMenu& menu, POINT at, HWND owner);
 
+    void makeWindow();
+
     Wnd* owner_ = nullptr;
+    int iconId_ = 0;
     platform::Icon image_;
     std::wstring tooltip_;
     bool added_ = false;

@@ -45,7 +45,7 @@ void Wnd::createWindow(Wnd* parent, HWND owner, const wchar_t* className, DWORD 
                 parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.controlId)) : nullptr);
     HWND hwnd = handle();
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_->get()), FALSE);
-    if (parent) {
+    if (parent && !parent->childrenMadeTopFirst_) {
         // Later controls lie on top of earlier ones, whatever the system's default.
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }

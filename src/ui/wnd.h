@@ -165,6 +165,11 @@ protected:
     virtual void dpiChanged(int oldDpi);
     // A top-level window is laid out for this DPI (set before createWindow()).
     void setDpi(int dpi) { dpi_ = dpi; }
+    // How a new control is stacked among the ones made before it on this
+    // window: by default on top of them (a window built bottom first); with
+    // madeTopFirst, under them, where the system puts a new child window, so
+    // that a window built top first needs no restacking.
+    void setChildrenMadeTopFirst(bool madeTopFirst) { childrenMadeTopFirst_ = madeTopFirst; }
 
     // Fills rect (client coordinates) with this window's colour, or with the
     // parent's colour for a control that shows its parent through.
@@ -187,6 +192,7 @@ private:
     std::string hint_;
     std::string accessibleName_;
     bool tabStop_ = false;
+    bool childrenMadeTopFirst_ = false;
 };
 
 // A control that draws its whole client area itself: no background erasing,

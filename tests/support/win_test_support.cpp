@@ -113,6 +113,19 @@ std::string windowText(HWND hwnd) {
     return platform::narrow(buffer, n);
 }
 
+std::wstring toolTipText(HWND tooltip, HWND tool, UINT message, UINT* flags) {
+    wchar_t buffer[256] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = GetParent(tool);
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = buffer;
+    if (!SendMessageW(tooltip, message, 256, reinterpret_cast<LPARAM>(&info)) && message == TTM_GETTOOLINFOW)
+        return L"(no such tool)";
+    if (flags) *flags = info.uFlags;
+    return buffer;
+}
+
 int screenDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);

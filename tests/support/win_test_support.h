@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -119,6 +121,11 @@ void mouse(HWND hwnd, UINT msg, int x, int y, WPARAM keys = 0);
 // Sends WM_CHAR for each character (ASCII).
 void type(HWND hwnd, const std::string& chars);
 std::string windowText(HWND hwnd);
+// The text a tooltip holds for the tool that is the window tool (a tool of
+// TTF_IDISHWND, reported to its parent), read with TTM_GETTEXTW or with
+// TTM_GETTOOLINFOW, which also gives the tool's flags; "(no such tool)" when
+// the tooltip has no such tool.
+std::wstring toolTipText(HWND tooltip, HWND tool, UINT message = TTM_GETTEXTW, UINT* flags = nullptr);
 
 // The screen's DPI in this prefix (96, or 144 in the high-DPI one) and the
 // kind of prefix the suite runs in ("russian", "western", "hidpi").

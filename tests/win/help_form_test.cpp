@@ -63,14 +63,7 @@ protected:
     }
 
     static std::wstring tooltipText(const ui::StaticLink& link) {
-        wchar_t buffer[256] = {};
-        TTTOOLINFOW info{};
-        info.cbSize = sizeof info;
-        info.hwnd = GetParent(link.handle());
-        info.uId = reinterpret_cast<UINT_PTR>(link.handle());
-        info.lpszText = buffer;
-        SendMessageW(link.tooltip(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
-        return buffer;
+        return wintest::toolTipText(link.tooltip(), link.handle());
     }
 
     static void clickOn(const ui::Wnd& control) {

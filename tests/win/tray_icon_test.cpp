@@ -417,21 +417,21 @@ TEST_F(TrayIcon, ARefusedIconIsRemovedAtTheEndAllTheSame) {
     EXPECT_EQ(services.calls[1].hwnd, window);
 }
 
-// Left for later: nothing reaches the shell, not even a re-made notification
-// area, until add() hands it the icon with the hint set meanwhile, once; an
-// icon never handed over is not removed either.
+// Left for later: no window and nothing reaches the shell until add() makes
+// the window and hands the shell the icon with the hint set meanwhile, once;
+// an icon never handed over is not removed either.
 TEST_F(TrayIcon, LeftForLaterReachesTheShellOnlyAtAddWithTheHintSetMeanwhile) {
     services.calls.clear();
     auto later = std::make_unique<ui::TrayIcon>();
     later->create(owner, IDI_MURVANE, ui::TrayIcon::Adding::Later);
     later->setHint("Murvane  ver 1.1");
-    SendMessageW(later->handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(later->handle(), nullptr);
     EXPECT_TRUE(services.calls.empty());
     EXPECT_FALSE(later->added());
-    EXPECT_EQ(SendMessageW(later->handle(), ui::TrayIcon::kQueryAdded, 0, 0), 0);
-    EXPECT_EQ(wintest::windowText(later->handle()), "");
 
     later->add();
+    ASSERT_NE(later->handle(), nullptr);
+    EXPECT_EQ(SendMessageW(later->handle(), ui::TrayIcon::kQueryAdded, 0, 0), 1);
     ASSERT_EQ(services.calls.size(), 1u);
     EXPECT_EQ(services.calls[0].message, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(services.calls[0].hwnd, later->handle());

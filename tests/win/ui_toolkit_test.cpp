@@ -20,6 +20,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -484,18 +485,46 @@ TEST_F(Toolkit, PictureViewIsSeeThroughWhereItDrawsNoPicture) {
     EXPECT_THROW(view.setPicture(std::vector<std::uint8_t>(8), bits), std::invalid_argument);
 }
 
+// The tooltip's window is made when the mouse first comes over the link, with
+// the hint of that moment, and watches the link from then on.
+TEST_F(Toolkit, LinkMakesItsTooltipWhenTheMouseFirstComesOverIt) {
+    auto tooltips = [] {
+        std::vector<HWND> found;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM list) {
+                wchar_t name[64] = {};
+                GetClassNameW(w, name, 64);
+                if (std::wstring(name) == TOOLTIPS_CLASSW) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+    const std::vector<HWND> before = tooltips();
+    ui::StaticLink link;
+    link.create(form, ui::at(10, 10, 80, 14).caption("Murvane Team"));
+    link.setHint("Написать автору");
+    EXPECT_EQ(tooltips(), before);
+
+    SendMessageW(link.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    const std::vector<HWND> after = tooltips();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    HWND made = nullptr;
+    for (HWND w : after)
+        if (std::find(before.begin(), before.end(), w) == before.end()) made = w;
+    EXPECT_EQ(made, link.tooltip());
+    EXPECT_EQ(GetWindow(made, GW_OWNER), form.handle());
+    UINT flags = 0;
+    EXPECT_EQ(wintest::toolTipText(made, link.handle(), TTM_GETTOOLINFOW, &flags), L"Написать автору");
+    EXPECT_TRUE(flags & TTF_SUBCLASS);
+}
+
 TEST_F(Toolkit, LinkShowsItsHintAsAMultiLineTooltip) {
     ui::StaticLink link;
     link.create(form, ui::at(10, 10, 80, 14).caption("Murvane Team"));
     link.setHint("Написать автору:\r\nauthor@example.com");
-    wchar_t buffer[256] = {};
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof info;
-    info.hwnd = form.handle();
-    info.uId = reinterpret_cast<UINT_PTR>(link.handle());
-    info.lpszText = buffer;
-    SendMessageW(link.tooltip(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(std::wstring(buffer), L"Написать автору:\r\nauthor@example.com");
+    EXPECT_EQ(wintest::toolTipText(link.tooltip(), link.handle()), L"Написать автору:\r\nauthor@example.com");
 }
 
 }  // namespace
