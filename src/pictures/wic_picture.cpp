@@ -6,7 +6,6 @@
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
 #include "platform/core/paths.h"
-#include "platform/process.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -140,10 +139,8 @@ bool systemHasCodecFor(const std::string& path) {
     else if (ext == ".jxr") container = &GUID_ContainerFormatWmp;
     else if (ext == ".tif" || ext == ".tiff") container = &GUID_ContainerFormatTiff;
     if (!container) return true;
-    ComRef<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.receive()))))
-        return false;
+    const ComRef<IWICImagingFactory> factory = platform::services().imagingFactory();
+    if (!factory) return false;
     ComRef<IWICBitmapDecoder> decoder;
     return SUCCEEDED(factory.get()->CreateDecoder(*container, nullptr, decoder.receive()));
 }
@@ -152,13 +149,12 @@ bool systemHasCodecFor(const std::string& path) {
 
 WicPicture::WicPicture(const std::string& path) : path_(path) {
     const std::optional<HeaderSize> declared = declaredHeader(path);
-    platform::ComOnDemand::need();
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(factory_.receive()));
-    if (FAILED(hr)) fail(hr);
+    // No imaging component at all: no codec of the system takes the file.
+    factory_ = platform::services().imagingFactory();
+    if (!factory_) fail(WINCODEC_ERR_COMPONENTNOTFOUND);
     stream_.reset(new FileStream(path));
     ComRef<IWICBitmapDecoder> decoder;
-    hr = factory_.get()->CreateDecoderFromStream(stream_.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+    HRESULT hr = factory_.get()->CreateDecoderFromStream(stream_.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                  decoder.receive());
     if (FAILED(hr)) fail(hr);
     ComRef<IWICBitmapFrameDecode> frame;

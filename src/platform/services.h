@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+struct IWICImagingFactory;
+
 namespace platform {
 
 // One entry of a file search.
@@ -120,6 +122,9 @@ public:
     // The shell's wallpaper object, made on the calling (GUI) thread and
     // released with the owner; null where the system has none.
     virtual std::unique_ptr<DesktopWallpaper> desktopWallpaper() = 0;
+    // The Windows Imaging Component's factory, through which every codec of
+    // the system is made (empty when the component cannot be made).
+    virtual ComRef<IWICImagingFactory> imagingFactory() = 0;
     // The place of the monitor that shows the window (MonitorFromWindow, the
     // nearest one); false when there is none.
     virtual bool windowMonitorRect(HWND window, RECT& rect) = 0;
@@ -250,6 +255,7 @@ public:
     bool setDeskWallpaper(const std::string& path) override;
     int displayBitsPerPixel() override;
     std::unique_ptr<DesktopWallpaper> desktopWallpaper() override;  // platform/desktop_wallpaper.cpp
+    ComRef<IWICImagingFactory> imagingFactory() override;            // platform/imaging_factory.cpp
     bool windowMonitorRect(HWND window, RECT& rect) override;
     std::uint32_t desktopColour() override;
     int userNotificationState() override;

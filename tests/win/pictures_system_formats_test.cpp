@@ -16,10 +16,12 @@
 #include <wincodec.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,6 +43,16 @@ public:
     bool readFileAt(HANDLE file, std::uint64_t offset, void* data, std::size_t size, std::size_t& got) override {
         if (offset + size > readsBreakAfter) return false;
         return PictureServices::readFileAt(file, offset, data, size, got);
+    }
+    // The system's imaging component, or the stand-in a test gives; how
+    // often the program asked for one.
+    IWICImagingFactory* codecs = nullptr;
+    int factoriesMade = 0;
+    platform::ComRef<IWICImagingFactory> imagingFactory() override {
+        ++factoriesMade;
+        if (!codecs) return PictureServices::imagingFactory();
+        codecs->AddRef();
+        return platform::ComRef<IWICImagingFactory>(codecs);
     }
 };
 
@@ -149,6 +161,25 @@ const FormatCase kCases[] = {
     {"opaque.webp", false, false, [] { return losslessWebp(false); }},
     {"alpha.webp", true, false, [] { return losslessWebp(true); }},
 };
+
+// A HEIF of width x height as stored, turned by irot (quarter turns
+// anticlockwise) where one is given, its coded picture in mdat.
+std::string heifFile(std::uint32_t width, std::uint32_t height, int irot, const std::string& mdat = {}) {
+    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto box = [&](const char* type, const std::string& body) { return be32(8 + body.size()) + type + body; };
+    const std::string flags(4, '\0');
+    std::string properties = box("ispe", flags + be32(width) + be32(height));
+    std::string associated("\0\x01\x01\x01", 4);  // item 1: property 1
+    if (irot >= 0) {
+        properties += box("irot", std::string(1, char(irot)));
+        associated = std::string("\0\x01\x02\x01\x02", 5);  // and property 2
+    }
+    const std::string associations = box("ipma", flags + be32(1) + associated);
+    return box("ftyp", "heic" + flags + "mif1") +
+           box("meta", flags + box("pitm", flags + std::string("\0\x01", 2)) +
+                           box("iprp", box("ipco", properties) + associations)) +
+           (mdat.empty() ? std::string() : box("mdat", mdat));
+}
 
 class PicturesSystemFormats : public ::testing::TestWithParam<FormatCase> {
 protected:
@@ -260,14 +291,7 @@ TEST_F(SystemFormatFailures, ADeclaredSizeThatCannotFitIsRefusedBeforeDecoding) 
     EXPECT_EQ(message([&] { pictures::applyWallpaper(huge); }), tooLarge);
     // A JPEG XR and a HEIF (turned a quarter, so said as seen) likewise, whether
     // or not the system has their codecs.
-    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-    auto box = [&](const char* type, const std::string& body) { return be32(8 + body.size()) + type + body; };
-    const std::string flags(4, '\0');
-    const std::string properties = box("ipco", box("ispe", flags + be32(70000) + be32(50000)) + box("irot", "\x01"));
-    const std::string associations = box("ipma", flags + be32(1) + std::string("\0\x01\x02\x01\x02", 5));
-    const std::string heif = box("ftyp", "heic" + flags + "mif1") +
-                             box("meta", flags + box("pitm", flags + std::string("\0\x01", 2)) +
-                                             box("iprp", properties + associations));
+    const std::string heif = heifFile(70000, 50000, 1);
     std::string jxr("II\xBC\x01\x08\0\0\0\x02\0", 10);
     for (const unsigned tag : {0xBC80u, 0xBC81u})
         jxr += std::string{char(tag & 0xFF), char(tag >> 8), 4, 0, 1, 0, 0, 0, char(0x70), char(0x11), 1, 0};  // 70000
@@ -355,7 +379,7 @@ TEST_F(SystemFormatFailures, ADamagedPictureOrAMissingCodecIsNamed) {
 TEST_F(SystemFormatFailures, AWebPIsReadWithoutTheSystemsCodec) {
     const std::string webp = pictures.file("photo.webp");
     // A lossless WebP of one pixel.
-    writeFile(webp, std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\0\0\0\x10\x07\x10\x11\x11\x88\x88\xfe\x07\0", 38));
+    writeFile(webp, std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\0\0\0\x10\x07\x10\x11\x11\x88\x88\xfe\x07\0", 34));
     const pictures::PreviewImage preview = pictures::loadPreviewPicture(webp);
     EXPECT_EQ(preview.width, 1);
     EXPECT_EQ(preview.height, 1);
@@ -486,19 +510,11 @@ protected:
                     << "stored pixel " << x << "," << y;
             }
     }
-};
 
-// A TIFF tagged to turn (Orientation, as cameras and scanners write it) is
-// previewed and applied as it is seen, each pixel where the turn puts it.
-TEST_F(SystemFormatTurns, ATiffTaggedToTurnIsPreviewedAndAppliedTurned) {
-    for (int orientation = 1; orientation <= 8; ++orientation) {
-        SCOPED_TRACE(orientation);
+    // The test picture at path, turned by orientation, previewed and applied as it is seen.
+    void expectPreviewedAndAppliedTurned(const std::string& path, int orientation) {
         const bool swap = pictures::swapsSides(orientation);
         const int seenWidth = swap ? kH : kW, seenHeight = swap ? kW : kH;
-        const Bytes tiff = support::makeTiff(kW, kH, rgbSamples(false, 1), orientation);
-        const std::string path = pictures.file("turned" + std::to_string(orientation) + ".tif");
-        writeFile(path, std::string(tiff.begin(), tiff.end()));
-
         const pictures::PreviewImage preview = pictures::loadPreviewPicture(path);
         EXPECT_EQ(preview.width, seenWidth);
         EXPECT_EQ(preview.height, seenHeight);
@@ -512,6 +528,18 @@ TEST_F(SystemFormatTurns, ATiffTaggedToTurnIsPreviewedAndAppliedTurned) {
         EXPECT_EQ(bmp[18], seenWidth);
         EXPECT_EQ(bmp[22], seenHeight);
         expectTurned(reinterpret_cast<const std::uint8_t*>(bmp.data()) + 54, orientation);
+    }
+};
+
+// A TIFF tagged to turn (Orientation, as cameras and scanners write it) is
+// previewed and applied as it is seen, each pixel where the turn puts it.
+TEST_F(SystemFormatTurns, ATiffTaggedToTurnIsPreviewedAndAppliedTurned) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const Bytes tiff = support::makeTiff(kW, kH, rgbSamples(false, 1), orientation);
+        const std::string path = pictures.file("turned" + std::to_string(orientation) + ".tif");
+        writeFile(path, std::string(tiff.begin(), tiff.end()));
+        expectPreviewedAndAppliedTurned(path, orientation);
     }
     // Previewed at the size it is shown: a tall picture of a wide one.
     const int w = 400, h = 100;
@@ -605,6 +633,271 @@ TEST(ReportedOrientation, IsTheCodecsPhotoOrHeifPropertyWhenItIsATurn) {
     silent.hasReader = false;
     silent.answers = {{L"System.Photo.Orientation", shortValue(VT_UI2, 6)}};
     EXPECT_EQ(pictures::reportedOrientation(silent), 1) << "a frame without metadata";
+}
+
+// The HEIF codec a Windows system may have and Wine has not, standing in
+// the system's imaging component for the program: its coded picture is the
+// file's mdat as plain red, green, blue samples. As the real one may, it
+// either reports the file's turn (irot) for the program to carry out, or
+// carries it out itself and reports none.
+class HeifFrame : public ReportingFrame {
+public:
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> bgra;  // top-down, as the frame gives its pixels
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IWICBitmapSource) ||
+            IsEqualIID(iid, IID_IWICBitmapFrameDecode)) {
+            *out = static_cast<IWICBitmapFrameDecode*>(this);
+            return S_OK;
+        }
+        return ReportingFrame::QueryInterface(iid, out);
+    }
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override {
+        *w = width;
+        *h = height;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
+        *format = GUID_WICPixelFormat32bppBGRA;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override {
+        *x = *y = 96;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT stride, UINT size, BYTE* out) override {
+        const WICRect all{0, 0, static_cast<INT>(width), static_cast<INT>(height)};
+        const WICRect r = rect ? *rect : all;
+        if (r.X < 0 || r.Y < 0 || r.X + r.Width > INT(width) || r.Y + r.Height > INT(height)) return E_INVALIDARG;
+        const UINT rowBytes = UINT(r.Width) * 4;
+        if (r.Height > 0 && (stride < rowBytes || size < stride * UINT(r.Height - 1) + rowBytes)) return E_INVALIDARG;
+        for (int y = 0; y < r.Height; ++y)
+            std::copy_n(bgra.data() + (std::size_t(r.Y + y) * width + r.X) * 4, rowBytes, out + std::size_t(y) * stride);
+        return S_OK;
+    }
+};
+
+class HeifDecoder : public IWICBitmapDecoder {
+public:
+    explicit HeifDecoder(bool turnsItself) : turnsItself_(turnsItself) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IWICBitmapDecoder) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // the factory owns its decoders
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE QueryCapability(IStream*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Initialize(IStream* stream, WICDecodeOptions) override {
+        std::string file;
+        char buffer[4096];
+        ULONG got = 0;
+        if (FAILED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr))) return E_FAIL;
+        do {
+            if (FAILED(stream->Read(buffer, sizeof buffer, &got))) return WINCODEC_ERR_STREAMREAD;
+            file.append(buffer, got);
+        } while (got == sizeof buffer);
+        auto be32 = [&](std::size_t at) {
+            return std::uint32_t(std::uint8_t(file[at])) << 24 | std::uint32_t(std::uint8_t(file[at + 1])) << 16 |
+                   std::uint32_t(std::uint8_t(file[at + 2])) << 8 | std::uint8_t(file[at + 3]);
+        };
+        const std::size_t ispe = file.find("ispe"), irot = file.find("irot"), mdat = file.find("mdat");
+        if (ispe == std::string::npos || mdat == std::string::npos) return WINCODEC_ERR_BADHEADER;
+        const std::uint32_t w = be32(ispe + 8), h = be32(ispe + 12);
+        if (file.size() - (mdat + 4) != std::size_t{w} * h * 3) return WINCODEC_ERR_BADIMAGE;
+        static constexpr int kTurns[4] = {1, 8, 3, 6};  // quarter turns anticlockwise, as Exif numbers them
+        const int orientation = irot == std::string::npos ? 1 : kTurns[file[irot + 4] & 3];
+        const bool swap = turnsItself_ && pictures::swapsSides(orientation);
+        frame_.width = swap ? h : w;
+        frame_.height = swap ? w : h;
+        frame_.bgra.assign(std::size_t{w} * h * 4, 0);
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const pictures::Point to =
+                    turnsItself_ ? pictures::turnedPoint(orientation, x, y, w, h) : pictures::Point{x, y};
+                const char* rgb = file.data() + mdat + 4 + (std::size_t{y} * w + x) * 3;
+                std::uint8_t* bgra = frame_.bgra.data() + (std::size_t{to.y} * frame_.width + to.x) * 4;
+                bgra[0] = std::uint8_t(rgb[2]);
+                bgra[1] = std::uint8_t(rgb[1]);
+                bgra[2] = std::uint8_t(rgb[0]);
+                bgra[3] = 255;
+            }
+        if (!turnsItself_) frame_.answers = {{L"/heifProps/{ushort=1}", shortValue(VT_UI2, orientation)}};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetContainerFormat(GUID* format) override {
+        *format = GUID_ContainerFormatHeif;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDecoderInfo(IWICBitmapDecoderInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
+    HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader**) override {
+        return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+    }
+    HRESULT STDMETHODCALLTYPE GetPreview(IWICBitmapSource**) override { return WINCODEC_ERR_UNSUPPORTEDOPERATION; }
+    HRESULT STDMETHODCALLTYPE GetColorContexts(UINT, IWICColorContext**, UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource**) override { return WINCODEC_ERR_CODECNOTHUMBNAIL; }
+    HRESULT STDMETHODCALLTYPE GetFrameCount(UINT* count) override {
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetFrame(UINT index, IWICBitmapFrameDecode** frame) override {
+        if (index != 0) return WINCODEC_ERR_FRAMEMISSING;
+        *frame = &frame_;
+        return S_OK;
+    }
+
+private:
+    bool turnsItself_;
+    HeifFrame frame_;
+};
+
+// The system's imaging component with the HEIF codec installed or not; every
+// other format goes to the real component. It counts the decoders asked of it.
+class HeifCodecFactory : public IWICImagingFactory {
+public:
+    bool installed = true;
+    bool turnsItself = false;
+    int decodersAsked = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IWICImagingFactory) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // the test owns it
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE CreateDecoderFromStream(IStream* stream, const GUID* vendor, WICDecodeOptions options,
+                                                      IWICBitmapDecoder** out) override {
+        ++decodersAsked;
+        char head[12] = {};
+        ULONG got = 0;
+        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+        stream->Read(head, sizeof head, &got);
+        stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+        if (got < sizeof head || std::string(head + 4, 8) != "ftypheic")
+            return real_.get()->CreateDecoderFromStream(stream, vendor, options, out);
+        if (!installed) return WINCODEC_ERR_COMPONENTNOTFOUND;
+        decoders_.push_back(std::make_unique<HeifDecoder>(turnsItself));
+        const HRESULT hr = decoders_.back()->Initialize(stream, options);
+        *out = SUCCEEDED(hr) ? decoders_.back().get() : nullptr;
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE CreateDecoder(REFGUID container, const GUID* vendor, IWICBitmapDecoder** out) override {
+        ++decodersAsked;
+        if (!IsEqualGUID(container, GUID_ContainerFormatHeif))
+            return real_.get()->CreateDecoder(container, vendor, out);
+        if (!installed) return WINCODEC_ERR_COMPONENTNOTFOUND;
+        decoders_.push_back(std::make_unique<HeifDecoder>(turnsItself));
+        *out = decoders_.back().get();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CreateFormatConverter(IWICFormatConverter** out) override {
+        return real_.get()->CreateFormatConverter(out);
+    }
+    HRESULT STDMETHODCALLTYPE CreateBitmapScaler(IWICBitmapScaler** out) override {
+        return real_.get()->CreateBitmapScaler(out);
+    }
+    // Not what the program asks for.
+    HRESULT STDMETHODCALLTYPE CreateDecoderFromFilename(LPCWSTR, const GUID*, DWORD, WICDecodeOptions,
+                                                        IWICBitmapDecoder**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateDecoderFromFileHandle(ULONG_PTR, const GUID*, WICDecodeOptions,
+                                                          IWICBitmapDecoder**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateComponentInfo(REFCLSID, IWICComponentInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateEncoder(REFGUID, const GUID*, IWICBitmapEncoder**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreatePalette(IWICPalette**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmapClipper(IWICBitmapClipper**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFlipRotator(IWICBitmapFlipRotator**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateStream(IWICStream**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateColorContext(IWICColorContext**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateColorTransformer(IWICColorTransform**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmap(UINT, UINT, REFWICPixelFormatGUID, WICBitmapCreateCacheOption,
+                                           IWICBitmap**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFromSource(IWICBitmapSource*, WICBitmapCreateCacheOption,
+                                                     IWICBitmap**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFromSourceRect(IWICBitmapSource*, UINT, UINT, UINT, UINT,
+                                                         IWICBitmap**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFromMemory(UINT, UINT, REFWICPixelFormatGUID, UINT, UINT, BYTE*,
+                                                     IWICBitmap**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFromHBITMAP(HBITMAP, HPALETTE, WICBitmapAlphaChannelOption,
+                                                      IWICBitmap**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFromHICON(HICON, IWICBitmap**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateComponentEnumerator(DWORD, DWORD, IEnumUnknown**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CreateFastMetadataEncoderFromDecoder(IWICBitmapDecoder*,
+                                                                   IWICFastMetadataEncoder**) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CreateFastMetadataEncoderFromFrameDecode(IWICBitmapFrameDecode*,
+                                                                       IWICFastMetadataEncoder**) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CreateQueryWriter(REFGUID, const GUID*, IWICMetadataQueryWriter**) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CreateQueryWriterFromReader(IWICMetadataQueryReader*, const GUID*,
+                                                          IWICMetadataQueryWriter**) override {
+        return E_NOTIMPL;
+    }
+
+private:
+    platform::ComRef<IWICImagingFactory> real_ = platform::RealServices().imagingFactory();
+    std::vector<std::unique_ptr<HeifDecoder>> decoders_;
+};
+
+// The test picture as a HEIF turned by irot.
+std::string heifOfTestPicture(int irot) {
+    const Bytes rgb = rgbSamples(false, 1);
+    return heifFile(kW, kH, irot, std::string(rgb.begin(), rgb.end()));
+}
+
+// A HEIF tagged to turn is previewed and applied as it is seen, whether the
+// system's codec turns it or reports the turn.
+TEST_F(SystemFormatTurns, AHeifTaggedToTurnIsPreviewedAndAppliedTurnedThroughTheSystemsCodec) {
+    for (const bool turnsItself : {false, true})
+        for (const int irot : {-1, 0, 1, 2, 3}) {
+            SCOPED_TRACE(std::string(turnsItself ? "the codec turns it" : "the codec reports the turn") +
+                         ", irot " + std::to_string(irot));
+            HeifCodecFactory codecs;
+            codecs.turnsItself = turnsItself;
+            services.codecs = &codecs;
+            const std::string path =
+                pictures.file("photo" + std::to_string(irot + 1) + (turnsItself ? "t" : "r") + ".heic");
+            writeFile(path, heifOfTestPicture(irot));
+            expectPreviewedAndAppliedTurned(path, irot < 0 ? 1 : std::array<int, 4>{1, 8, 3, 6}[irot]);
+            EXPECT_EQ(codecs.decodersAsked, 2) << "one decoder for the preview, one for the bitmap";
+            services.codecs = nullptr;
+        }
+}
+
+// Without the system's HEIF codec a HEIF names the codec that is missing;
+// one that says a size no bitmap can hold is refused before the system's
+// imaging component is asked for anything.
+TEST_F(SystemFormatFailures, AHeifNeedsTheSystemsCodecAndAPossibleSize) {
+    writeFile(bitmap, "old");
+    HeifCodecFactory codecs;
+    services.codecs = &codecs;
+    const std::string photo = pictures.file("photo.heic");
+    writeFile(photo, heifOfTestPicture(1));
+    codecs.installed = false;
+    const std::string missing = "photo.heic cannot be read: this system has no HEIF codec";
+    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(photo); }), missing);
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(photo); }), missing);
+
+    codecs.installed = true;
+    codecs.decodersAsked = 0;
+    services.factoriesMade = 0;
+    const std::string huge = pictures.file("huge.heic");
+    writeFile(huge, heifFile(70000, 50000, 1, "a few bytes"));
+    const std::string tooLarge = "The picture huge.heic is too large (50000 x 70000 pixels)";
+    EXPECT_EQ(message([&] { pictures::loadPreviewPicture(huge); }), tooLarge);
+    EXPECT_EQ(message([&] { pictures::applyWallpaper(huge); }), tooLarge);
+    EXPECT_EQ(codecs.decodersAsked, 0);
+    EXPECT_EQ(services.factoriesMade, 0);
+    EXPECT_EQ(readFile(bitmap), "old");
+    EXPECT_TRUE(services.wallpapers.empty());
+    services.codecs = nullptr;
 }
 
 TEST_F(SystemFormatFailures, AFileThatCannotBeOpenedIsNamed) {
