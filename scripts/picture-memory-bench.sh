@@ -14,12 +14,15 @@ cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(huge-jpg-preview huge-jpg-apply large-bmp-preview scans-preview scans-apply
                                 progressive-preview photo-apply turned-photo-apply turned-photo-each-piece
                                 png-zeros-preview png-zeros-apply png-real-preview png-real-apply
-                                png-cut-preview gif-frames-preview gif-frames-apply
+                                png-cut-preview gif-frames-preview gif-frames-apply tiff-preview tiff-apply
                                 webp-8k-preview webp-8k-apply webp-flat-apply png-8k-apply)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 case " ${cases[*]} " in
   *photo*) "$here/scripts/wine-run.sh" "$build/picture_memory_bench.exe" "Z:${work//\//\\}" make-photos 2>/dev/null ;;
+esac
+case " ${cases[*]} " in
+  *tiff*) "$here/scripts/wine-run.sh" "$build/picture_memory_bench.exe" "Z:${work//\//\\}" make-tiff 2>/dev/null ;;
 esac
 case " ${cases[*]} " in
   *-8k-*)

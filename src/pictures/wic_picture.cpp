@@ -2,6 +2,7 @@
 
 #include "pictures/core/decoded_rows.h"
 #include "pictures/core/exif.h"
+#include "pictures/core/fit.h"
 #include "pictures/core/header_size.h"
 #include "pictures/core/picture_files.h"
 #include "pictures/picture_file.h"
@@ -13,6 +14,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -206,21 +208,26 @@ void WicPicture::readRect(std::uint32_t left, std::uint32_t top, std::uint32_t c
 
 std::vector<std::uint8_t> WicPicture::scaled(std::uint32_t width, std::uint32_t height,
                                              const std::function<void()>& progress) {
-    ComRef<IWICBitmapScaler> scaler;
-    if (FAILED(factory_.get()->CreateBitmapScaler(scaler.receive()))) fail(E_FAIL);
-    HRESULT hr = scaler.get()->Initialize(pixels_.get(), width, height, WICBitmapInterpolationModeNearestNeighbor);
-    if (FAILED(hr)) fail(hr);
+    // Each shown pixel is the picture's pixel at the middle of the part it
+    // stands for, as a bitmap's preview samples, and only the rows shown are
+    // asked of the codec, one at a time: a codec that decodes in strips or
+    // tiles decodes only those under them, and nothing holds more than a row
+    // (the system's scaler would ask for every row between two shown ones).
     std::vector<std::uint8_t> bgra(std::size_t{width} * height * 4);
-    // A few rows at a time, the window drawn between them: a codec that
-    // decodes its picture in strips or tiles decodes a few of them each time.
-    constexpr std::uint32_t kRowsAtATime = 8;
-    const UINT stride = width * 4;
-    for (std::uint32_t top = 0; top < height; top += kRowsAtATime) {
-        const std::uint32_t rows = std::min(kRowsAtATime, height - top);
-        const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
-        hr = scaler.get()->CopyPixels(&rect, stride, stride * rows, bgra.data() + std::size_t{top} * stride);
-        if (FAILED(hr)) fail(hr);
-        if (progress) progress();
+    std::vector<std::uint8_t> row(std::size_t{width_} * 4);
+    std::vector<std::uint32_t> columns(width);
+    for (std::uint32_t x = 0; x < width; ++x)
+        columns[x] = static_cast<std::uint32_t>(detail::middleSource(x, width, width_));
+    std::uint64_t rowRead = ~std::uint64_t{0};
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint64_t source = detail::middleSource(y, height, height_);
+        if (source != rowRead) {
+            readRect(0, static_cast<std::uint32_t>(source), width_, 1, row.data());
+            rowRead = source;
+        }
+        std::uint8_t* out = bgra.data() + std::size_t{y} * width * 4;
+        for (std::uint32_t x = 0; x < width; ++x) std::memcpy(out + std::size_t{x} * 4, row.data() + std::size_t{columns[x]} * 4, 4);
+        if (progress && y % 8 == 7) progress();
     }
     return bgra;
 }

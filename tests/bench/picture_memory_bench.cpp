@@ -25,11 +25,15 @@
 //                                      PNG (the script makes photo8k.webp of it
 //                                      with cwebp), for the cases below
 //   png-8k-apply, webp-8k-preview, webp-8k-apply  applies or previews one of them
+//   make-tiff                          makes large.tif, a TIFF of 16384 x 16384
+//                                      (deflate, strips of 64 rows; 2.6 MB)
+//   tiff-preview, tiff-apply           previews or applies it (the system's codec)
 //   webp-flat-apply                    applies flat8k.webp, 8000 x 6000 of one colour
 //                                      (made by the script with cwebp): rows that
 //                                      come far faster than the file is read
 #include "pictures/preview.h"
 #include "pictures/wallpaper.h"
+#include "platform/process.h"
 #include "platform/replacing_file.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -41,6 +45,7 @@
 #include <zlib.h>
 #include <winioctl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +54,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -200,6 +206,62 @@ void changing(std::uint32_t y, std::string& pixels) {
     for (std::size_t x = 0; x < pixels.size(); ++x) pixels[x] = char((x * 7 + y * 3 + (x * y >> 9)) & 0xFF);
 }
 
+// A TIFF of size x size 8-bit RGB in deflated strips of 64 rows of a slow
+// gradient: a file under a megabyte that declares a gigabyte of pixels.
+void makeDeflatedTiff(const std::string& path, std::uint32_t size) {
+    constexpr std::uint32_t kStripRows = 64;
+    const std::uint32_t strips = (size + kStripRows - 1) / kStripRows;
+    auto le = [](std::string& out, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += char(v >> (8 * i));
+    };
+    std::vector<std::string> data(strips);
+    for (std::uint32_t s = 0; s < strips; ++s) {
+        const std::uint32_t rows = std::min(kStripRows, size - s * kStripRows);
+        std::string raw(std::size_t{rows} * size * 3, '\0');
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::size_t i = 0; i < std::size_t{size} * 3; ++i)
+                raw[r * std::size_t{size} * 3 + i] = char((i / 768 + (s * kStripRows + r) / 64) & 0xFF);
+        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+        std::string packed(packedSize, '\0');
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), 6);
+        packed.resize(packedSize);
+        data[s] = std::move(packed);
+    }
+    // Header, the strips, their offsets and sizes, the bits per sample, then the directory.
+    std::string out = "II";
+    le(out, 42, 2);
+    le(out, 0, 4);  // the directory's place, filled in below
+    std::string offsets, counts;
+    for (const std::string& strip : data) {
+        le(offsets, static_cast<std::uint32_t>(out.size()), 4);
+        le(counts, static_cast<std::uint32_t>(strip.size()), 4);
+        out += strip;
+    }
+    const auto offsetsAt = static_cast<std::uint32_t>(out.size());
+    out += offsets;
+    const auto countsAt = static_cast<std::uint32_t>(out.size());
+    out += counts;
+    const auto bitsAt = static_cast<std::uint32_t>(out.size());
+    for (int i = 0; i < 3; ++i) le(out, 8, 2);
+    const auto directory = static_cast<std::uint32_t>(out.size());
+    for (int i = 0; i < 4; ++i) out[4 + i] = char(directory >> (8 * i));
+    struct Entry { std::uint16_t tag, type; std::uint32_t count, value; };
+    const Entry entries[] = {{256, 4, 1, size}, {257, 4, 1, size},        {258, 3, 3, bitsAt},
+                             {259, 3, 1, 8},    {262, 3, 1, 2},           {273, 4, strips, offsetsAt},
+                             {277, 3, 1, 3},    {278, 4, 1, kStripRows},  {279, 4, strips, countsAt},
+                             {284, 3, 1, 1}};
+    le(out, sizeof entries / sizeof entries[0], 2);
+    for (const Entry& e : entries) {
+        le(out, e.tag, 2);
+        le(out, e.type, 2);
+        le(out, e.count, 4);
+        le(out, e.value, 4);  // a short in the first two bytes, little-endian
+    }
+    le(out, 0, 4);
+    std::ofstream(path, std::ios::binary) << out;
+}
+
 // A GIF of frames copies of one frame of width x height.
 void makeFramesGif(const std::string& path, int width, int height, int frames) {
     support::Bytes palette;
@@ -225,6 +287,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::string(argv[1]) + "\\";
     const std::string which = argv[2];
+    platform::ComOnDemand com;  // the system's codecs are COM objects, as in the program
     std::string path;
     bool apply = which.size() > 6 && which.compare(which.size() - 6, 6, "-apply") == 0;
     if (which.rfind("huge-jpg", 0) == 0) {
@@ -265,6 +328,11 @@ int main(int argc, char** argv) {
         return 0;
     } else if (which == "png-8k-apply" || which.rfind("webp-8k", 0) == 0) {
         path = folder + (which[0] == 'p' ? "photo8k.png" : "photo8k.webp");
+    } else if (which == "make-tiff") {
+        makeDeflatedTiff(folder + "large.tif", 16384);
+        return 0;
+    } else if (which.rfind("tiff", 0) == 0) {
+        path = folder + "large.tif";
     } else if (which == "webp-flat-apply") {
         path = folder + "flat8k.webp";
     } else if (which.rfind("gif-frames", 0) == 0) {
@@ -309,7 +377,7 @@ int main(int argc, char** argv) {
     std::printf("%-20s file %8.1f MB  %6.2f s  peak working set %7.1f MB (%5.1f before)  kept %6zu bytes  -> %s\n",
                 which.c_str(), fileSize / 1e6, seconds, after.PeakWorkingSetSize / 1e6, before.WorkingSetSize / 1e6,
                 kept, outcome.c_str());
-    if (path.find("photo") == std::string::npos) DeleteFileW(platform::widen(path).c_str());
+    if (path.find("photo") == std::string::npos && path.find("large.tif") == std::string::npos) DeleteFileW(platform::widen(path).c_str());
     DeleteFileW(platform::widen(folder + "murvane.bmp").c_str());
     return 0;
 }
