@@ -16,10 +16,11 @@ namespace {
 
 Application* current = nullptr;
 
-platform::Icon loadIcon(int resource, int size) {
-    if (resource == 0) return platform::Icon();
-    return platform::Icon(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0)));
+// A shared icon (never destroyed) of a standard size.
+HICON loadIcon(int resource, int size) {
+    if (resource == 0) return nullptr;
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, LR_SHARED));
 }
 
 }  // namespace
@@ -29,16 +30,15 @@ Application& application() {
     return *current;
 }
 
-Application::Application(int iconResource) {
-    registerClass(kWindowClass, 0);
+Application::Application(int iconResource)
+    : bigIcon_(loadIcon(iconResource, GetSystemMetrics(SM_CXICON))),
+      smallIcon_(loadIcon(iconResource, GetSystemMetrics(SM_CXSMICON))) {
+    registerClass(kWindowClass, 0, IDC_ARROW, bigIcon_, smallIcon_);
     // A window of no size in the middle of the screen: it exists for the
     // taskbar button and as the owner of the forms.
     createBound(0, kWindowClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                 GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr);
-    bigIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXICON));
-    smallIcon_ = loadIcon(iconResource, GetSystemMetrics(SM_CXSMICON));
-    if (bigIcon_) SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-    if (smallIcon_) SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    setClassIcons(handle(), bigIcon_, smallIcon_);
 
     previousApplication_ = current;
     current = this;
@@ -51,7 +51,7 @@ Application::~Application() {
     setErrorHandler(std::move(previousErrorHandler_));
     setFormHost(previousHost_);
     if (current == this) current = previousApplication_;
-    destroyWindow();  // before the icons it shows
+    destroyWindow();
 }
 
 void Application::setTitle(const std::string& title) {
@@ -162,11 +162,7 @@ void Application::showError(const std::string& message) {
         if (IsWindow(h)) EnableWindow(h, TRUE);
 }
 
-void Application::formCreated(Form& form) {
-    forms_.push_back(&form);
-    if (bigIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-    if (smallIcon_) SendMessageW(form.handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
-}
+void Application::formCreated(Form& form) { forms_.push_back(&form); }
 
 void Application::formDestroyed(Form& form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());

@@ -8,7 +8,6 @@
 // the main form's minimise box minimises to it, and restoring brings the forms back.
 #pragma once
 
-#include "platform/handles.h"
 #include "platform/single_copy.h"
 #include "ui/bound_window.h"
 #include "ui/event.h"
@@ -79,6 +78,7 @@ public:
 
     // FormHost
     HWND ownerWindow() const override { return handle(); }
+    HICON formIcon(bool small) const override { return small ? smallIcon_ : bigIcon_; }
     void formCreated(Form& form) override;
     void formDestroyed(Form& form) override;
     void formVisibilityChanged(Form& form) override;
@@ -93,8 +93,9 @@ private:
     void activateMainForm();
     LRESULT commandReceived(const COPYDATASTRUCT& data);
 
-    platform::Icon bigIcon_;
-    platform::Icon smallIcon_;
+    // Shared icons of the executable: the system keeps them as long as the program runs.
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
     std::string title_;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;

@@ -8,6 +8,7 @@ namespace ui {
 
 void Bevel::create(Wnd& parent, const WndArgs& args, BevelCut cut) {
     cut_ = cut;
+    shapedEdge_ = 0;  // a new window has no region yet
     registerClass(L"MurvaneBevel", 0);
     createWindow(&parent, nullptr, L"MurvaneBevel", 0, 0, args);
     shapeToFrame();
@@ -17,11 +18,16 @@ long Bevel::accessibleRole() const { return ROLE_SYSTEM_GROUPING; }
 
 void Bevel::shapeToFrame() {
     SIZE size = clientSize();
-    platform::GdiObject<HRGN> frame(CreateRectRgn(0, 0, size.cx, size.cy));
     const int edge = scale(1);
+    // A new region costs the window a move of its own: made only when the frame differs.
+    if (size.cx == shapedSize_.cx && size.cy == shapedSize_.cy && edge == shapedEdge_) return;
+    platform::GdiObject<HRGN> frame(CreateRectRgn(0, 0, size.cx, size.cy));
     const platform::GdiObject<HRGN> inside(CreateRectRgn(edge, edge, size.cx - edge, size.cy - edge));
     CombineRgn(frame.get(), frame.get(), inside.get(), RGN_DIFF);
-    if (SetWindowRgn(handle(), frame.get(), TRUE)) frame.release();  // the window owns the region from here on
+    if (!SetWindowRgn(handle(), frame.get(), TRUE)) return;
+    frame.release();  // the window owns the region from here on
+    shapedSize_ = size;
+    shapedEdge_ = edge;
 }
 
 void Bevel::paint(HDC dc) {

@@ -22,6 +22,9 @@ private:
     void shapeToFrame();
 
     BevelCut cut_ = BevelCut::Lowered;
+    // The frame the window's region was last cut to.
+    SIZE shapedSize_{};
+    int shapedEdge_ = 0;
 };
 
 }  // namespace ui

@@ -25,16 +25,25 @@ BoundWindow* BoundWindow::objectOf(HWND hwnd) {
     return hwnd ? static_cast<BoundWindow*>(GetPropW(hwnd, kObjectProperty)) : nullptr;
 }
 
-void BoundWindow::registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor) {
+void BoundWindow::registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor, HICON icon, HICON smallIcon) {
     WNDCLASSEXW wc{};
     if (GetClassInfoExW(instance(), name, &wc)) return;
     wc.cbSize = sizeof wc;
     wc.style = classStyle;
     wc.lpfnWndProc = classProc;
     wc.hInstance = instance();
+    wc.hIcon = icon;
+    wc.hIconSm = smallIcon;
     wc.hCursor = cursor ? LoadCursorW(nullptr, cursor) : nullptr;
     wc.lpszClassName = name;
     RegisterClassExW(&wc);
+}
+
+void BoundWindow::setClassIcons(HWND hwnd, HICON icon, HICON smallIcon) {
+    if (reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON)) != icon)
+        SetClassLongPtrW(hwnd, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+    if (reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM)) != smallIcon)
+        SetClassLongPtrW(hwnd, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon));
 }
 
 void BoundWindow::createBound(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y,

@@ -35,8 +35,12 @@ protected:
     virtual ~BoundWindow();
 
     // Registers a window class of ours, whose procedure binds its windows to
-    // their objects. Safe to call again. cursor null: no class cursor.
-    static void registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor = IDC_ARROW);
+    // their objects. Safe to call again. cursor null: no class cursor. The
+    // icons (shared ones, which live as long as the program) are the class's.
+    static void registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor = IDC_ARROW, HICON icon = nullptr,
+                              HICON smallIcon = nullptr);
+    // The class of the window gets these icons, when an earlier registration gave it others.
+    static void setClassIcons(HWND hwnd, HICON icon, HICON smallIcon);
 
     // CreateWindowExW and the binding. Throws "Error creating window" when
     // the system makes no window, and "Error subclassing window" when a

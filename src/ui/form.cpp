@@ -41,6 +41,12 @@ BOOL CALLBACK redrawChild(HWND child, LPARAM) {
     return TRUE;
 }
 
+// The top left corner of a window of that size in the middle of the screen.
+POINT centredPlace(int width, int height) {
+    return {std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
+            std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2)};
+}
+
 bool keyboardCuesAlwaysOn() {
     BOOL on = FALSE;
     return SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &on, 0) && on;
@@ -56,20 +62,28 @@ Form::~Form() {
 }
 
 void Form::create(const FormArgs& args) {
-    registerClass(kFormClass, CS_DBLCLKS);
+    // The icons go with the class: a window made with them shows them at
+    // once, where icons set on it afterwards are taken in again each time.
+    const HICON icon = currentHost ? currentHost->formIcon(false) : nullptr;
+    const HICON smallIcon = currentHost ? currentHost->formIcon(true) : nullptr;
+    registerClass(kFormClass, CS_DBLCLKS, IDC_ARROW, icon, smallIcon);
     readHighContrast();
     drawnInContrast_ = highContrast();
     designClient_ = {args.clientWidth, args.clientHeight};
     setDpi(systemDpi());
     RECT frame{0, 0, scale(args.clientWidth), scale(args.clientHeight)};
     adjustWindowRectAt(frame, kFormStyle, kFormExStyle, dpi());
-    WndArgs wnd = at(0, 0, frame.right - frame.left, frame.bottom - frame.top)
+    // Made where its first show puts it, so that the show need not move it.
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const POINT centre = centredPlace(width, height);
+    WndArgs wnd = at(centre.x, centre.y, width, height)
                       .caption(args.caption)
                       .withFont(args.font)
                       .color(args.color)
                       .hidden();
     createWindow(nullptr, currentHost ? currentHost->ownerWindow() : nullptr, kFormClass, kFormStyle, kFormExStyle,
                  wnd);
+    setClassIcons(handle(), icon, smallIcon);
     // The monitor the window came up on may have another scale than the system's
     // (changed since the user logged on): the form is laid out for the monitor's.
     changeDpi(dpiOf(handle()));
@@ -113,12 +127,10 @@ void Form::followSystemColours(bool coloursChanged) {
 }
 
 void Form::centreOnScreen() {
-    RECT r = bounds();
-    int w = r.right - r.left;
-    int h = r.bottom - r.top;
-    int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2);
-    int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
-    SetWindowPos(handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT r = bounds();
+    const POINT centre = centredPlace(r.right - r.left, r.bottom - r.top);
+    if (centre.x == r.left && centre.y == r.top) return;
+    SetWindowPos(handle(), nullptr, centre.x, centre.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::setVisible(bool visible) {

@@ -16,6 +16,11 @@ class FormHost {
 public:
     virtual ~FormHost() = default;
     virtual HWND ownerWindow() const = 0;
+    // The icons of every form's caption and taskbar entry (none: the system's).
+    virtual HICON formIcon(bool small) const {
+        (void)small;
+        return nullptr;
+    }
     virtual void formCreated(Form& form) = 0;
     virtual void formDestroyed(Form& form) = 0;
     // The form was shown or hidden (by the program, not by minimising).

@@ -5,17 +5,12 @@
 #include <utility>
 
 namespace ui {
-namespace {
 
-constexpr wchar_t kMailboxClass[] = L"MurvaneMailbox";
-
-}  // namespace
-
-Mailbox::Mailbox() {
-    registerClass(kMailboxClass, 0, nullptr);
-    // A message-only window: the posted work is all it gets.
-    createBound(0, kMailboxClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
-}
+Mailbox::Mailbox()
+    : slot_([this](UINT msg, WPARAM, LPARAM) {
+          if (msg == kDeliver) deliver();
+          return LRESULT{0};
+      }) {}
 
 Mailbox::~Mailbox() {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -27,7 +22,7 @@ void Mailbox::post(std::function<void()> work) {
         const std::lock_guard<std::mutex> lock(mutex_);
         waiting_.push_back(std::move(work));
     }
-    PostMessageW(handle(), kDeliver, 0, 0);
+    PostMessageW(slot_.window(), kDeliver, slot_.id(), 0);
 }
 
 void Mailbox::deliver() {
@@ -41,14 +36,6 @@ void Mailbox::deliver() {
         }
         runEvent(work);
     }
-}
-
-LRESULT Mailbox::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kDeliver) {
-        deliver();
-        return 0;
-    }
-    return defaultProc(msg, wParam, lParam);
 }
 
 }  // namespace ui

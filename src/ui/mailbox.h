@@ -1,10 +1,11 @@
 // Work handed to the window's thread from any thread: a function posted here
 // runs on the thread that made the mailbox, from its message loop, as an event
 // (what it throws is reported as any event's error). Posting never waits.
-// Functions still waiting when the mailbox goes are dropped.
+// Functions still waiting when the mailbox goes are dropped. The messages
+// come to the thread's shared message window (ui/message_window.h).
 #pragma once
 
-#include "ui/bound_window.h"
+#include "ui/message_window.h"
 #include "ui/private_messages.h"
 
 #include <windows.h>
@@ -15,10 +16,12 @@
 
 namespace ui {
 
-class Mailbox : public BoundWindow {
+class Mailbox {
 public:
     Mailbox();
-    ~Mailbox() override;
+    ~Mailbox();
+    Mailbox(const Mailbox&) = delete;
+    Mailbox& operator=(const Mailbox&) = delete;
 
     // Any thread: queues work for the mailbox's thread.
     void post(std::function<void()> work);
@@ -29,10 +32,9 @@ public:
     static constexpr UINT kDeliver = messages::kMailboxDeliver;
 
 private:
-    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
     std::mutex mutex_;
     std::deque<std::function<void()>> waiting_;
+    MessageSlot slot_;
 };
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 namespace ui {
 
 void PictureView::create(Wnd& parent, const WndArgs& args) {
+    shaped_.reset();  // a new window has no region yet
     registerClass(L"MurvanePicture", 0);
     createWindow(&parent, nullptr, L"MurvanePicture", 0, 0, args);
     changed();
@@ -73,9 +74,15 @@ RECT PictureView::pictureRect() const {
 
 void PictureView::changed() {
     if (!handle()) return;
-    RECT r = pictureRect();
-    platform::GdiObject<HRGN> region(CreateRectRgn(r.left, r.top, r.right, r.bottom));
-    if (SetWindowRgn(handle(), region.get(), TRUE)) region.release();  // the window owns the region from here on
+    const RECT r = pictureRect();
+    // A new region costs the window a move of its own: made only when the picture's place differs.
+    if (!shaped_ || !EqualRect(&*shaped_, &r)) {
+        platform::GdiObject<HRGN> region(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+        if (SetWindowRgn(handle(), region.get(), TRUE)) {
+            region.release();  // the window owns the region from here on
+            shaped_ = r;
+        }
+    }
     invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/wnd.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     bool autoSize_ = false;
     bool center_ = false;
     bool stretch_ = false;
+    // Where the window's region was last cut to the picture.
+    std::optional<RECT> shaped_;
 };
 
 }  // namespace ui

@@ -72,9 +72,10 @@ void SpinEdit::create(Wnd& parent, const WndArgs& args, int minValue, int maxVal
     lastText_ = text();
     SendMessageW(handle(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
 
+    const RECT place = buttonsPlace();
     updown_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED),
-                              0, 0, scale(kButtonWindowWidth), 0, handle(), nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+                              place.left, place.top, place.right - place.left, place.bottom - place.top, handle(),
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowSubclass(updown_, buttonsProc, 0, reinterpret_cast<DWORD_PTR>(this));
     placeButtons();
     // The buttons keep no value of their own: each press is turned into a step.
@@ -93,15 +94,26 @@ LRESULT CALLBACK SpinEdit::buttonsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+RECT SpinEdit::buttonsPlace() const {
+    const SIZE client = clientSize();
+    const int left = client.cx - scale(kButtonWidth);
+    return {left, 0, left + scale(kButtonWindowWidth), client.cy};
+}
+
 // The buttons at the field's right edge, as high as the field, at its scale
 // (the control makes itself 16 pixels wide whatever it is asked for when it
-// is created, so it is placed after); the digits beside them, in the middle
-// of the field's height.
+// is created, so it is placed again where that differs from the place); the
+// digits beside them, in the middle of the field's height.
 void SpinEdit::placeButtons() {
     if (!updown_) return;
     const SIZE client = clientSize();
-    SetWindowPos(updown_, nullptr, client.cx - scale(kButtonWidth), 0, scale(kButtonWindowWidth), client.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT place = buttonsPlace();
+    RECT now{};
+    GetWindowRect(updown_, &now);
+    MapWindowPoints(HWND_DESKTOP, handle(), reinterpret_cast<POINT*>(&now), 2);
+    if (!EqualRect(&now, &place))
+        SetWindowPos(updown_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, scale(kButtonWidth)));
     int lineHeight = 0;
     if (const platform::WindowDC dc(handle()); dc) {

@@ -49,6 +49,8 @@ private:
     void writeText(const std::string& text);
     void textChangedByUser();
     void paste();
+    // Where the buttons' window goes in the field.
+    RECT buttonsPlace() const;
     void placeButtons();
 
     // The up and down buttons to a screen reader: the system's object, named

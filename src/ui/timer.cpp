@@ -5,16 +5,10 @@
 #include <stdexcept>
 
 namespace ui {
-namespace {
 
-constexpr wchar_t kTimerClass[] = L"MurvaneTimer";
-
-}  // namespace
-
-Timer::Timer(UINT interval, bool enabled) : interval_(interval), enabled_(false) {
-    registerClass(kTimerClass, 0, nullptr);
-    // A message-only window: the ticks are all it gets.
-    createBound(0, kTimerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+Timer::Timer(UINT interval, bool enabled)
+    : interval_(interval), enabled_(false),
+      slot_([this](UINT msg, WPARAM wParam, LPARAM lParam) { return received(msg, wParam, lParam); }) {
     if (enabled) setEnabled(true);
 }
 
@@ -50,12 +44,9 @@ void Timer::tick() {
     if (onTimer) onTimer(this);
 }
 
-LRESULT Timer::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_TIMER && wParam == timerId()) {
-        runEvent([this] { tick(); });
-        return 0;
-    }
-    return defaultProc(msg, wParam, lParam);
+LRESULT Timer::received(UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_TIMER) runEvent([this] { tick(); });
+    return 0;
 }
 
 }  // namespace ui

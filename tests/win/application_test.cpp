@@ -5,6 +5,7 @@
 #include "support/win_test_support.h"
 
 #include "app/main_form.h"
+#include "app/resource.h"
 #include "ui/application.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,38 @@ TEST_F(Application, TheTaskbarButtonBelongsToTheApplicationWindowAndItsTitle) {
 
     form.setText("Murvane  ver 1.1  -  picture.jpg");
     EXPECT_EQ(wintest::windowText(app.handle()), "Murvane  ver 1.1");
+}
+
+// The icon the system shows for a window: its own, else its class's; and its width.
+int shownIconWidth(HWND hwnd, bool small) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, small ? ICON_SMALL : ICON_BIG, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, small ? GCLP_HICONSM : GCLP_HICON));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return mask.bmWidth;
+}
+
+// The taskbar button, the caption and Alt+Tab show the program's icon at the
+// system's two sizes, on the application window and on every form; forms of
+// an application with no icon show the system's.
+TEST_F(Application, TheApplicationWindowAndEveryFormShowTheProgramsIcon) {
+    {
+        ui::Application withIcon(IDI_MURVANE);
+        ui::Form form;
+        form.create(smallForm("Form"));
+        for (HWND window : {withIcon.handle(), form.handle()}) {
+            EXPECT_EQ(shownIconWidth(window, false), GetSystemMetrics(SM_CXICON));
+            EXPECT_EQ(shownIconWidth(window, true), GetSystemMetrics(SM_CXSMICON));
+        }
+    }
+    ui::Form plain;
+    plain.create(smallForm("Plain"));
+    EXPECT_EQ(shownIconWidth(plain.handle(), false), 0);
+    EXPECT_EQ(shownIconWidth(plain.handle(), true), 0);
 }
 
 TEST_F(Application, TheTaskbarButtonIsThereExactlyWhileAFormIsVisible) {

@@ -282,6 +282,7 @@ TEST_F(Monitors, WindowFirstAsksForTheMonitorsAtTheTickAfterThePaint) {
     EXPECT_EQ(services.shell.made, made + 1);
     EXPECT_FALSE(services.timerCalls.back().set) << "the timer stops after its one tick";
     EXPECT_EQ(services.timerCalls.back().hwnd, once[0].hwnd);
+    EXPECT_EQ(services.timerCalls.back().id, once[0].id);
     EXPECT_TRUE(wintest::recordedErrors().empty());
 }
 
@@ -357,7 +358,7 @@ TEST_F(Monitors, ATickPassesOverWhatCannotBeReadButNotABitmapThatCannotBeWritten
 
     // w2 and w3 were due: w3 cannot be previewed; it is passed over, and the
     // monitors get w2 and w4.
-    SendMessageW(form->Timer2.handle(), WM_TIMER, ui::Timer::timerId(), 0);
+    SendMessageW(form->Timer2.handle(), WM_TIMER, form->Timer2.timerId(), 0);
     EXPECT_EQ(services.shell.sets.size(), 2u);
     EXPECT_EQ(form->changer.history().current()->size(), 2u);
     EXPECT_EQ(form->changer.currentPicture(), form->FLBox.folder() + "\\w2.jpg");
@@ -373,7 +374,7 @@ TEST_F(Monitors, ATickPassesOverWhatCannotBeReadButNotABitmapThatCannotBeWritten
     services.freeSpace = 1000;
     services.shell.sets.clear();
     wintest::recordedErrors().clear();
-    SendMessageW(form->Timer2.handle(), WM_TIMER, ui::Timer::timerId(), 0);
+    SendMessageW(form->Timer2.handle(), WM_TIMER, form->Timer2.timerId(), 0);
     wintest::pump();
     EXPECT_EQ(wintest::recordedErrors(), std::vector<std::string>{"Stream write error"});
     EXPECT_TRUE(services.shell.sets.empty());

@@ -63,12 +63,13 @@ protected:
     std::vector<TimerCall> timerCalls(const ui::Timer& timer, std::size_t from = 0) const {
         std::vector<TimerCall> calls;
         for (std::size_t i = from; i < services.timerCalls.size(); ++i)
-            if (services.timerCalls[i].hwnd == timer.handle()) calls.push_back(services.timerCalls[i]);
+            if (services.timerCalls[i].hwnd == timer.handle() && services.timerCalls[i].id == timer.timerId())
+                calls.push_back(services.timerCalls[i]);
         return calls;
     }
 
     // A tick as the system delivers it: through the event dispatcher.
-    static void systemTick(const ui::Timer& timer) { SendMessageW(timer.handle(), WM_TIMER, ui::Timer::timerId(), 0); }
+    static void systemTick(const ui::Timer& timer) { SendMessageW(timer.handle(), WM_TIMER, timer.timerId(), 0); }
 
     // Keys of [Library] the next startWith stores too.
     std::vector<std::pair<std::string, std::string>> libraryKeys;

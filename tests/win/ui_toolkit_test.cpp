@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "ui/check_box.h"
 #include "ui/form.h"
+#include "ui/mailbox.h"
 #include "ui/picture_view.h"
 #include "ui/spin_edit.h"
 #include "ui/static_link.h"
@@ -19,8 +20,11 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -358,7 +362,7 @@ TEST_F(Toolkit, TimerGoesThroughTheServicesAndStartsAFreshPeriodWhenEnabledAgain
         std::vector<std::pair<bool, UINT>> out;
         for (const auto& c : services.timerCalls) {
             EXPECT_EQ(c.hwnd, timer.handle());
-            EXPECT_EQ(c.id, ui::Timer::timerId());
+            EXPECT_EQ(c.id, timer.timerId());
             out.emplace_back(c.set, c.milliseconds);
         }
         return out;
@@ -395,11 +399,83 @@ TEST_F(Toolkit, TimerTicksRunTheirEventThroughTheDispatcher) {
         if (++ticks >= 2) throw std::runtime_error("Bitmap image is not valid");
     };
     timer.setEnabled(true);
-    SendMessageW(timer.handle(), WM_TIMER, ui::Timer::timerId(), 0);
-    SendMessageW(timer.handle(), WM_TIMER, ui::Timer::timerId(), 0);
+    SendMessageW(timer.handle(), WM_TIMER, timer.timerId(), 0);
+    SendMessageW(timer.handle(), WM_TIMER, timer.timerId(), 0);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(recordedErrors(), std::vector<std::string>{"Bitmap image is not valid"});
     EXPECT_THROW(timer.tick(), std::runtime_error);  // called directly, the error goes to the caller
+}
+
+// The timers and mailboxes of a thread share one hidden window: each gets only
+// the messages with its own id, from the system's timer as from a send, and a
+// message left for one that is gone reaches nobody.
+TEST_F(Toolkit, TimersAndMailboxesShareOneWindowAndEachGetsOnlyItsOwnMessages) {
+    std::optional<ui::Timer> first(std::in_place);
+    std::optional<ui::Timer> second(std::in_place, 10);
+    std::optional<ui::Mailbox> mailbox(std::in_place);
+    const HWND window = first->handle();
+    EXPECT_EQ(second->handle(), window);
+    EXPECT_NE(first->timerId(), second->timerId());
+    int firstTicks = 0, secondTicks = 0;
+    first->onTimer = [&](ui::Component* sender) {
+        EXPECT_EQ(sender, &*first);
+        ++firstTicks;
+    };
+    second->onTimer = [&](ui::Component* sender) {
+        EXPECT_EQ(sender, &*second);
+        ++secondTicks;
+    };
+
+    SendMessageW(window, WM_TIMER, second->timerId(), 0);
+    EXPECT_EQ(std::make_pair(firstTicks, secondTicks), std::make_pair(0, 1));
+    SendMessageW(window, WM_TIMER, first->timerId(), 0);
+    EXPECT_EQ(std::make_pair(firstTicks, secondTicks), std::make_pair(1, 1));
+
+    // The system's own timer, 10 ms, of the second only.
+    second->setEnabled(true);
+    for (int i = 0; i < 500 && secondTicks < 3; ++i) {
+        wintest::pump();
+        Sleep(2);
+    }
+    second->setEnabled(false);
+    EXPECT_GE(secondTicks, 3);
+    EXPECT_EQ(firstTicks, 1);
+
+    // Work posted from another thread runs on this one, in order.
+    std::vector<int> delivered;
+    const DWORD here = GetCurrentThreadId();
+    std::thread([&] {
+        for (int i = 1; i <= 3; ++i)
+            mailbox->post([&, i] {
+                EXPECT_EQ(GetCurrentThreadId(), here);
+                delivered.push_back(i);
+            });
+    }).join();
+    EXPECT_TRUE(delivered.empty());
+    wintest::pump();
+    EXPECT_EQ(delivered, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(std::make_pair(firstTicks, secondTicks).first, 1);
+
+    // Gone: what is left for them is dropped, the others go on.
+    const UINT_PTR goneTimer = second->timerId();
+    second.reset();
+    mailbox->post([&] { delivered.push_back(4); });
+    mailbox.reset();
+    SendMessageW(window, WM_TIMER, goneTimer, 0);
+    wintest::pump();
+    EXPECT_EQ(delivered.size(), 3u);
+    SendMessageW(window, WM_TIMER, first->timerId(), 0);
+    EXPECT_EQ(firstTicks, 2);
+    EXPECT_TRUE(recordedErrors().empty());
+
+    // The last one may end itself in its own tick; the window goes with it.
+    first->onTimer = [&](ui::Component*) { first.reset(); };
+    SendMessageW(window, WM_TIMER, first->timerId(), 0);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(IsWindow(window));
+    // The next timer gets a window again.
+    ui::Timer later;
+    EXPECT_TRUE(IsWindow(later.handle()));
 }
 
 TEST_F(Toolkit, KeyPreviewShowsTheFormEveryKeyBeforeTheControl) {
