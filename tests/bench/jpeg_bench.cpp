@@ -53,28 +53,26 @@ class FileSink : public pictures::RandomAccessSink {
 public:
     explicit FileSink(int fd) : fd_(fd) {}
     void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
-        const auto* p = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
-            if (n <= 0) throw std::runtime_error("Stream write error");
-            p += n;
-            size -= static_cast<std::size_t>(n);
-            offset += static_cast<std::uint64_t>(n);
-        }
+        whole(::pwrite, static_cast<const char*>(data), size, offset, "Stream write error");
     }
     bool readsBack() const override { return true; }
     void readAt(std::uint64_t offset, void* data, std::size_t size) override {
-        auto* p = static_cast<char*>(data);
+        whole(::pread, static_cast<char*>(data), size, offset, "Stream read error");
+    }
+
+private:
+    // Repeats a positional read or write until all size bytes are done.
+    template <typename Call, typename Byte>
+    void whole(Call call, Byte* p, std::size_t size, std::uint64_t offset, const char* failure) {
         while (size > 0) {
-            const ssize_t n = ::pread(fd_, p, size, static_cast<off_t>(offset));
-            if (n <= 0) throw std::runtime_error("Stream read error");
+            const ssize_t n = call(fd_, p, size, static_cast<off_t>(offset));
+            if (n <= 0) throw std::runtime_error(failure);
             p += n;
             size -= static_cast<std::size_t>(n);
             offset += static_cast<std::uint64_t>(n);
         }
     }
 
-private:
     int fd_;
 };
 
