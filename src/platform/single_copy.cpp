@@ -64,15 +64,21 @@ BOOL CALLBACK collectApplicationWindows(HWND hwnd, LPARAM found) {
     return TRUE;
 }
 
+
+std::wstring mutexNameOfHash(const std::wstring& hash) { return L"Local\\Murvane-" + hash; }
+std::wstring wakeMessageNameOfHash(const std::wstring& hash) { return L"Murvane-Show-" + hash; }
+
 }  // namespace
 
-std::wstring folderMutexName(const std::string& folder) { return L"Local\\Murvane-" + folderHash(folder); }
+std::wstring folderMutexName(const std::string& folder) { return mutexNameOfHash(folderHash(folder)); }
 
-std::wstring folderWakeMessageName(const std::string& folder) { return L"Murvane-Show-" + folderHash(folder); }
+std::wstring folderWakeMessageName(const std::string& folder) { return wakeMessageNameOfHash(folderHash(folder)); }
 
-FolderCopy::FolderCopy(const std::string& folder)
-    : mutex_(CreateMutexW(nullptr, FALSE, folderMutexName(folder).c_str())) {
-    wakeMessage_ = RegisterWindowMessageW(folderWakeMessageName(folder).c_str());
+FolderCopy::FolderCopy(const std::string& folder) {
+    // The folder is looked up once (on a share, each look is a round trip).
+    const std::wstring hash = folderHash(folder);
+    mutex_.reset(CreateMutexW(nullptr, FALSE, mutexNameOfHash(hash).c_str()));
+    wakeMessage_ = RegisterWindowMessageW(wakeMessageNameOfHash(hash).c_str());
     if (!mutex_) return;
     const DWORD taken = WaitForSingleObject(mutex_.get(), 0);
     owned_ = taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED;

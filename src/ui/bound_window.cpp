@@ -5,24 +5,76 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace ui {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4D52;  // one subclass of ours per window
-// The window property that leads from a window to its object (the subclass of
-// a system control carries the same pointer as its reference data).
-constexpr wchar_t kObjectProperty[] = L"MurvaneObject";
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+
+// Which object each bound window belongs to (the subclass of a system control
+// also carries its object as the reference data). Kept in the process rather
+// than in a window property: the class procedure looks a window up on every
+// message, and a property is a call into the system's window manager each
+// time (under Wine, a round trip to its server).
+class BoundObjects {
+public:
+    bool add(HWND hwnd, BoundWindow* object) noexcept {
+        try {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            objects_[hwnd] = object;
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+    void remove(HWND hwnd, const BoundWindow* object) noexcept {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = objects_.find(hwnd);
+        if (found != objects_.end() && found->second == object) objects_.erase(found);
+    }
+    BoundWindow* find(HWND hwnd) noexcept {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = objects_.find(hwnd);
+        return found == objects_.end() ? nullptr : found->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<HWND, BoundWindow*> objects_;
+};
+
+// Never destroyed: a window may still be unbound while the program's statics go.
+BoundObjects& boundObjects() {
+    static BoundObjects* const objects = new BoundObjects;
+    return *objects;
+}
+
+// A system control that createBound() is making on this thread.
+struct ControlBeingMade {
+    BoundWindow* object;
+    HWND parent;
+    HMENU id;
+};
+thread_local const ControlBeingMade* controlBeingMade = nullptr;
 
 }  // namespace
 
 BoundWindow::~BoundWindow() { destroyWindow(); }
 
-BoundWindow* BoundWindow::objectOf(HWND hwnd) {
-    return hwnd ? static_cast<BoundWindow*>(GetPropW(hwnd, kObjectProperty)) : nullptr;
+BoundWindow* BoundWindow::objectOf(HWND hwnd) { return hwnd ? boundObjects().find(hwnd) : nullptr; }
+
+BoundWindow* BoundWindow::objectOrBeingMade(HWND hwnd) {
+    if (BoundWindow* object = objectOf(hwnd)) return object;
+    const ControlBeingMade* made = controlBeingMade;
+    if (!hwnd || !made || made->object->hwnd_ || !made->id || GetParent(hwnd) != made->parent ||
+        GetDlgCtrlID(hwnd) != static_cast<int>(reinterpret_cast<INT_PTR>(made->id)))
+        return nullptr;
+    return made->object->bind(hwnd) ? made->object : nullptr;
 }
 
 void BoundWindow::registerClass(const wchar_t* name, UINT classStyle, LPCWSTR cursor, HICON icon, HICON smallIcon) {
@@ -51,12 +103,21 @@ void BoundWindow::createBound(DWORD exStyle, const wchar_t* className, const wch
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     const bool ours = GetClassInfoExW(instance(), className, &wc) && wc.lpfnWndProc == classProc;
-    // A window of ours is bound by its class procedure at WM_NCCREATE.
+    // A window of ours is bound by its class procedure at WM_NCCREATE; a
+    // system control once it is made, or when its parent first asks about it.
+    const ControlBeingMade made{this, parent, menu};
+    const ControlBeingMade* const outer = controlBeingMade;
+    if (!ours) controlBeingMade = &made;
     HWND hwnd = CreateWindowExW(exStyle, className, text, style, x, y, width, height, parent, menu, instance(),
                                 ours ? this : nullptr);
-    if (!hwnd) throw std::runtime_error("Error creating window");
+    controlBeingMade = outer;
+    if (!hwnd) {
+        if (!ours) unbind();
+        throw std::runtime_error("Error creating window");
+    }
     if (ours) return;
-    if (!bind(hwnd) || !SetWindowSubclass(hwnd, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    if ((hwnd_ != hwnd && !bind(hwnd)) ||
+        !SetWindowSubclass(hwnd, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
         unbind();
         DestroyWindow(hwnd);
         throw std::runtime_error("Error subclassing window");
@@ -66,13 +127,13 @@ void BoundWindow::createBound(DWORD exStyle, const wchar_t* className, const wch
 
 bool BoundWindow::bind(HWND hwnd) {
     hwnd_ = hwnd;
-    return SetPropW(hwnd, kObjectProperty, this) != FALSE;
+    return boundObjects().add(hwnd, this);
 }
 
 void BoundWindow::unbind() {
     if (hwnd_) {
         if (subclassed_) RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId);
-        RemovePropW(hwnd_, kObjectProperty);
+        boundObjects().remove(hwnd_, this);
     }
     hwnd_ = nullptr;
     subclassed_ = false;

@@ -1,6 +1,6 @@
 // The one way a C++ object of the toolkit takes the messages of a window: the
-// object makes the window with createBound() and is recorded in a window
-// property for objectOf(). From then on every message reaches the object's
+// object makes the window with createBound() and is recorded, for objectOf(),
+// in a table of the process's own. From then on every message reaches the object's
 // dispatch(); what dispatch() throws is reported through runEvent() and the
 // message goes on to the window's own procedure, so nothing unwinds into the
 // system's code. The binding ends when the window is destroyed (by the object
@@ -29,6 +29,11 @@ public:
 
     // The object bound to a window, or null.
     static BoundWindow* objectOf(HWND hwnd);
+    // The same, and also for a system control of this thread still being made
+    // (with a control id), which is bound from then on: its parent may ask
+    // about it before the control is made (an owner-drawn box measuring its
+    // items). Its own messages reach the object once it is made.
+    static BoundWindow* objectOrBeingMade(HWND hwnd);
 
 protected:
     BoundWindow() = default;
@@ -59,7 +64,7 @@ private:
     static LRESULT CALLBACK classProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR idSubclass,
                                          DWORD_PTR refData);
-    // Records the object in the window's property; false when the system cannot.
+    // Records the object as the window's; false when it cannot be.
     bool bind(HWND hwnd);
     // A message for the object; the window's own procedure answers when
     // dispatch() throws, and takes WM_NCDESTROY, which ends the binding.

@@ -16,6 +16,10 @@
 namespace ui {
 namespace {
 
+// The closed drive box is its selection field and the field's frame: this
+// much higher, commonly.
+constexpr int kClosedBoxFrame = 6;
+
 using platform::services;
 
 std::string itemText(HWND hwnd, UINT lengthMsg, UINT textMsg, int index) {
@@ -361,29 +365,38 @@ void DriveComboBox::create(Wnd& parent, const WndArgs& args) {
     // The window's height is the closed box plus the dropped list.
     WndArgs combo = args;
     combo.height = args.height + 8 * kGlyphSize;
+    // Known before the box is made: it measures its items as it is made.
+    designHeight_ = args.height;
     createWindow(&parent, nullptr, L"COMBOBOX",
                  CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 0, combo,
                  colors::window);
     setTabStop(true);
-    designHeight_ = args.height;
     sizeItems();
     updateDrives();
     setDrive(driveOf(services().currentDirectory()));
 }
 
+// Every height set makes the box lay itself out again: only what the
+// measuring at its making did not already give.
 void DriveComboBox::sizeItems() {
-    SendMessageW(handle(), CB_SETITEMHEIGHT, 0, scale(kGlyphSize));
+    if (SendMessageW(handle(), CB_GETITEMHEIGHT, 0, 0) != scale(kGlyphSize))
+        SendMessageW(handle(), CB_SETITEMHEIGHT, 0, scale(kGlyphSize));
     // The selection field's height makes the closed box as high as asked. What
-    // a height set for the field comes to differs between systems, so measure.
+    // a height set for the field comes to differs between systems (and what a
+    // box reports for its field need not be what was set), so measure: the
+    // frame's usual height first, then by the difference.
     const int height = scale(designHeight_);
-    int field = static_cast<int>(SendMessageW(handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    const auto closedHeight = [this] {
         RECT closed{};
         GetWindowRect(handle(), &closed);
-        int difference = height - (closed.bottom - closed.top);
-        if (difference == 0 || field + difference <= 0) break;
-        field += difference;
+        return static_cast<int>(closed.bottom - closed.top);
+    };
+    int difference = height - closedHeight();
+    int field = height - kClosedBoxFrame;
+    for (int attempt = 0; attempt < 3 && difference != 0 && field > 0; ++attempt) {
         SendMessageW(handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        difference = height - closedHeight();
+        field += difference;
     }
 }
 
@@ -524,6 +537,15 @@ void DriveComboBox::setDrive(char letter) {
 
 bool DriveComboBox::reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (msg) {
+    case WM_MEASUREITEM: {
+        // The selection field: the closed box is the field and its frame,
+        // commonly 6 pixels (sizeItems() measures what it comes to).
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->itemID != static_cast<UINT>(-1)) break;
+        item->itemHeight = static_cast<UINT>(std::max(1, scale(designHeight_) - kClosedBoxFrame));
+        result = TRUE;
+        return true;
+    }
     case WM_COMMAND:
         if (HIWORD(wParam) == CBN_SELCHANGE) {
             // The box shows the chosen drive even when it cannot be opened.

@@ -265,9 +265,10 @@ LRESULT Wnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MEASUREITEM: {
         auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (item->CtlType != ODT_MENU &&
-            reflectTo(GetDlgItem(handle(), static_cast<int>(item->CtlID)), msg, wParam, lParam, result))
-            return result;
+        if (item->CtlType == ODT_MENU) break;
+        // An owner-drawn box measures its items while it is being made.
+        HWND child = GetDlgItem(handle(), static_cast<int>(item->CtlID));
+        if (objectOrBeingMade(child) && reflectTo(child, msg, wParam, lParam, result)) return result;
         break;
     }
     case WM_KEYDOWN:
