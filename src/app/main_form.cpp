@@ -44,6 +44,9 @@ const std::vector<ui::StatusPanel> kStatusPanels = {
 }  // namespace
 
 TForm1::TForm1(bool windowFirst) {
+    // What the lists show is read while the windows are made.
+    takePictures(FLBox);
+    ui::readListsAhead(DCBox, DLBox, FLBox);
     ui::FormArgs args;
     args.clientWidth = 492;
     args.clientHeight = 353;
@@ -119,8 +122,7 @@ void TForm1::createControls() {
     cancelFont.color = ui::colors::gray;
     Pan_Cancel.create(*this,
                       at(236, 294, 128, 26).caption("Отменить закрытие").withFont(cancelFont).disabled().id(IDC_PAN_CANCEL));
-    // The file list lists the pictures of the folder from the start.
-    takePictures(FLBox);
+    // The file list lists the pictures of the folder from the start (takePictures() in the constructor).
     FLBox.create(*this, at(144, 8, 128, 152).hint("Выбери картинку для просмотра").id(IDC_FLBOX));
     DCBox.create(*this, at(8, 8, 128, 19).hint("Выбери диск").id(IDC_DCBOX));
     DLBox.create(*this, at(8, 34, 128, 126).hint("Выбери каталог с картинками").id(IDC_DLBOX));

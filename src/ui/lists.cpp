@@ -7,7 +7,9 @@
 #include "ui/list_glyphs.h"
 
 #include <algorithm>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -121,7 +123,89 @@ bool ownerDrawn(const Wnd& list, UINT msg, LPARAM lParam, LRESULT& result, Draw 
     return true;
 }
 
+// The drives, their kinds, and the labels of those that have one to show.
+std::vector<DriveRead> readDrives(platform::Services& source) {
+    std::vector<DriveRead> drives;
+    const DWORD mask = source.logicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (!(mask & (DWORD{1} << i))) continue;
+        const char letter = static_cast<char>('A' + i);
+        const std::string root = std::string(1, letter) + ":\\";
+        const ui::DriveKind kind = ui::driveKindFromType(source.driveType(root));
+        std::string label;
+        if (kind == ui::DriveKind::Fixed || kind == ui::DriveKind::CdRom || kind == ui::DriveKind::RamDisk)
+            label = source.volumeLabel(root);
+        drives.push_back({letter, kind, std::move(label)});
+    }
+    return drives;
+}
+
+// The folder's subfolders that the folder list shows, in its order.
+std::vector<std::string> readSubfolders(platform::Services& source, const std::string& folder) {
+    std::vector<std::wstring> names;
+    for (const platform::FoundFile& found : source.findFiles(platform::joinPath(folder, "*"))) {
+        if (ui::listedInFolderList(found.name, found.attributes)) names.push_back(platform::widen(found.name));
+    }
+    std::stable_sort(names.begin(), names.end(), collatesBefore);
+    std::vector<std::string> subfolders;
+    for (const std::wstring& name : names) subfolders.push_back(platform::narrow(name));
+    return subfolders;
+}
+
+// The names the file list takes from the folder searched by these rules, in its order.
+std::vector<std::string> readFileNames(platform::Services& source, const std::string& searched,
+                                       const std::string& mask, unsigned fileType, std::size_t patternsListingTwins) {
+    std::vector<std::string> names;
+    const std::vector<std::string> patterns = ui::maskPatterns(mask);
+    std::set<std::string> listed;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const std::string path = platform::extendedLengthPath(platform::joinPath(searched, patterns[i]));
+        for (const platform::FoundFile& found : source.findFiles(path)) {
+            if (!ui::listedInFileList(found.attributes, fileType)) continue;
+            if (!listed.insert(found.name).second && i >= patternsListingTwins) continue;
+            names.push_back(found.name);
+        }
+    }
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return lstrcmpiW(platform::widen(a).c_str(), platform::widen(b).c_str()) < 0;
+    });
+    return names;
+}
+
+// What was read ahead, taken once; none when nothing was, or when the reading
+// failed (the list then reads again as always, and meets what failed itself).
+std::optional<ListsRead> takeAhead(std::shared_future<ListsRead>& ahead) {
+    const std::shared_future<ListsRead> taken = std::exchange(ahead, {});
+    if (!taken.valid()) return std::nullopt;
+    try {
+        return taken.get();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+void readListsAhead(DriveComboBox& drives, DirectoryListBox& folders, FileListBox& files) {
+    ListsRead rules;
+    rules.folder = services().currentDirectory();
+    rules.mask = files.mask;
+    rules.fileType = files.fileType;
+    rules.patternsListingTwins = files.patternsListingTwins;
+    // The services of this moment, as for the lookup of network paths. The
+    // file list is made first, then the drive box, then the folder list.
+    platform::Services& source = services();
+    const std::shared_future<ListsRead> ahead =
+        std::async(std::launch::async, [&source, read = std::move(rules)]() mutable {
+            read.files = readFileNames(source, read.folder, read.mask, read.fileType, read.patternsListingTwins);
+            read.drives = readDrives(source);
+            read.subfolders = readSubfolders(source, read.folder);
+            return std::move(read);
+        }).share();
+    drives.ahead_ = ahead;
+    folders.ahead_ = ahead;
+    files.ahead_ = ahead;
+}
 
 // ---------------------------------------------------------------------------
 // ListBox
@@ -179,34 +263,26 @@ bool ListBox::reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
 
 void FileListBox::create(Wnd& parent, const WndArgs& args) {
     ListBox::create(parent, args, 13, LBS_SORT | LBS_HASSTRINGS);
-    setFolder(services().currentDirectory());
+    const std::optional<ListsRead> ahead = takeAhead(ahead_);
+    list(services().currentDirectory(), ahead ? &*ahead : nullptr);
 }
 
 std::vector<std::string> FileListBox::listNames(const std::string& searched) const {
-    std::vector<std::string> names;
-    const std::vector<std::string> patterns = ui::maskPatterns(mask);
-    std::set<std::string> listed;
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        const std::string path = platform::extendedLengthPath(platform::joinPath(searched, patterns[i]));
-        for (const platform::FoundFile& found : services().findFiles(path)) {
-            if (!ui::listedInFileList(found.attributes, fileType)) continue;
-            if (!listed.insert(found.name).second && i >= patternsListingTwins) continue;
-            names.push_back(found.name);
-        }
-    }
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return lstrcmpiW(platform::widen(a).c_str(), platform::widen(b).c_str()) < 0;
-    });
-    return names;
+    return readFileNames(services(), searched, mask, fileType, patternsListingTwins);
 }
 
-void FileListBox::setFolder(const std::string& folder) {
+void FileListBox::setFolder(const std::string& folder) { list(folder, nullptr); }
+
+void FileListBox::list(const std::string& folder, const ListsRead* read) {
     if (DWORD code = services().setCurrentDirectory(folder)) throw std::runtime_error(ui::folderErrorMessage(code));
     folder_ = folder;
     {
         // The folder is now the current directory, as the system spells it. The
         // extended form lets a deep folder's patterns pass MAX_PATH.
-        const std::vector<std::string> names = listNames(services().currentDirectory());
+        const std::string searched = services().currentDirectory();
+        const bool readAhead = read && read->folder == searched && read->mask == mask &&
+                               read->fileType == fileType && read->patternsListingTwins == patternsListingTwins;
+        const std::vector<std::string> names = readAhead ? read->files : listNames(searched);
         const auto quiet = noRedraw(handle());
         clear();
         for (const std::string& name : names) addItem(name);
@@ -249,7 +325,13 @@ void FileListBox::selectionChangedByUser() {
 
 void DirectoryListBox::create(Wnd& parent, const WndArgs& args) {
     ListBox::create(parent, args, 16, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
-    showFolder(services().currentDirectory());
+    const std::string folder = services().currentDirectory();
+    const std::optional<ListsRead> ahead = takeAhead(ahead_);
+    if (ahead && ahead->folder == folder) {
+        showFolder(folder, ahead->subfolders);
+    } else {
+        showFolder(folder);
+    }
 }
 
 void DirectoryListBox::setFileList(FileListBox* list) {
@@ -298,16 +380,12 @@ void DirectoryListBox::enter(const std::vector<std::string>& steps) {
 }
 
 void DirectoryListBox::showFolder(const std::string& folder) {
+    showFolder(folder, readSubfolders(services(), folder));
+}
+
+void DirectoryListBox::showFolder(const std::string& folder, const std::vector<std::string>& subfolders) {
     folder_ = folder;
     if (char drive = driveOf(folder)) driveFolders_[drive] = folder;
-
-    std::vector<std::wstring> names;
-    for (const platform::FoundFile& found : services().findFiles(platform::joinPath(folder, "*"))) {
-        if (ui::listedInFolderList(found.name, found.attributes)) names.push_back(platform::widen(found.name));
-    }
-    std::stable_sort(names.begin(), names.end(), collatesBefore);
-    std::vector<std::string> subfolders;
-    for (const std::wstring& name : names) subfolders.push_back(platform::narrow(name));
     lines_ = ui::folderLines(folder, subfolders);
     if (lines_.empty()) lines_.push_back({folder, folder, 0, ui::FolderLineKind::Current});
 
@@ -372,7 +450,12 @@ void DriveComboBox::create(Wnd& parent, const WndArgs& args) {
                  colors::window);
     setTabStop(true);
     sizeItems();
-    updateDrives();
+    const std::optional<ListsRead> ahead = takeAhead(ahead_);
+    if (ahead) {
+        listDrives(ahead->drives);
+    } else {
+        updateDrives();
+    }
     setDrive(driveOf(services().currentDirectory()));
 }
 
@@ -421,24 +504,17 @@ void DriveComboBox::setDirList(DirectoryListBox* list) {
     }
 }
 
-void DriveComboBox::updateDrives() {
+void DriveComboBox::updateDrives() { listDrives(readDrives(services())); }
+
+void DriveComboBox::listDrives(const std::vector<DriveRead>& drives) {
     const char shown = drive();
     drives_.clear();
     SendMessageW(handle(), CB_RESETCONTENT, 0, 0);
-    const DWORD mask = services().logicalDrives();
     std::vector<char> network;
-    for (int i = 0; i < 26; ++i) {
-        if (!(mask & (DWORD{1} << i))) continue;
-        const char letter = static_cast<char>('A' + i);
-        const std::string root = std::string(1, letter) + ":\\";
-        const ui::DriveKind kind = ui::driveKindFromType(services().driveType(root));
-        std::string label;
-        if (kind == ui::DriveKind::Fixed || kind == ui::DriveKind::CdRom ||
-            kind == ui::DriveKind::RamDisk)
-            label = services().volumeLabel(root);
-        if (kind == ui::DriveKind::Network) network.push_back(letter);
-        const std::wstring text = lowerCase(ui::driveLineText(letter, kind, label, ""));
-        drives_.push_back({letter, kind});
+    for (const DriveRead& read : drives) {
+        if (read.kind == ui::DriveKind::Network) network.push_back(read.letter);
+        const std::wstring text = lowerCase(ui::driveLineText(read.letter, read.kind, read.label, ""));
+        drives_.push_back({read.letter, read.kind});
         SendMessageW(handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     if (shown) setDrive(shown);

@@ -15,16 +15,50 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Services;
+}
 
 namespace ui {
 
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
+
+// A drive as read, before it is listed.
+struct DriveRead {
+    char letter;
+    ui::DriveKind kind;
+    std::string label;
+};
+
+// What the three lists show when they are made in a folder: the drives, the
+// folder's subfolders (in the folder list's order) and the names the file
+// list takes from it by its rules.
+struct ListsRead {
+    std::string folder;
+    std::vector<DriveRead> drives;
+    std::vector<std::string> subfolders;
+    std::string mask;
+    unsigned fileType = 0;
+    std::size_t patternsListingTwins = 0;
+    std::vector<std::string> files;
+};
+
+// Starts reading, on a second thread, what the drive box, the folder list and
+// the file list (with its rules as they are now) show when they are made in
+// the current directory. Under Wine each drive is a call to another process
+// and each pattern a walk of the folder; this way the reading goes on while
+// the window's other controls are made. Each list's create() takes its part,
+// waiting for it if need be, when it lists that folder by those rules; else
+// it reads as it always does.
+void readListsAhead(DriveComboBox& drives, DirectoryListBox& folders, FileListBox& files);
 
 // A list box of text lines with a fixed line height and single selection.
 class ListBox : public Wnd {
@@ -110,8 +144,12 @@ protected:
     void selectionChangedByUser() override;
 
 private:
+    friend void readListsAhead(DriveComboBox&, DirectoryListBox&, FileListBox&);
+    // setFolder(), with the names read ahead where they are of the folder and rules listed.
+    void list(const std::string& folder, const ListsRead* read);
     void change();
 
+    std::shared_future<ListsRead> ahead_;
     std::string folder_;
     // The rules of the listing on show.
     std::string listedMask_;
@@ -161,10 +199,14 @@ protected:
 
 private:
     friend class DriveComboBox;
+    friend void readListsAhead(DriveComboBox&, DirectoryListBox&, FileListBox&);
     void enter(const std::vector<std::string>& steps);
     void showFolder(const std::string& folder);
+    // Shows the folder with these subfolders.
+    void showFolder(const std::string& folder, const std::vector<std::string>& subfolders);
     void drawItem(const DRAWITEMSTRUCT& item);
 
+    std::shared_future<ListsRead> ahead_;
     std::string folder_;
     std::vector<ui::FolderLine> lines_;
     std::map<char, std::string> driveFolders_;  // by upper-case letter
@@ -221,11 +263,15 @@ private:
         char letter;
         ui::DriveKind kind;
     };
+    friend void readListsAhead(DriveComboBox&, DirectoryListBox&, FileListBox&);
+    // Lists these drives.
+    void listDrives(const std::vector<DriveRead>& drives);
     void drawItem(const DRAWITEMSTRUCT& item);
     // Item heights for the window's DPI, the closed box designHeight high.
     void sizeItems();
 
     std::vector<Drive> drives_;
+    std::shared_future<ListsRead> ahead_;
     std::shared_ptr<NetworkLookup> networkLookup_;
     int designHeight_ = 0;
     DirectoryListBox* dirList_ = nullptr;

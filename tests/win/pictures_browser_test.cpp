@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -363,6 +366,75 @@ TEST_F(PicturesBrowser, FolderThatCannotBeEnteredKeepsTheListsWhereTheyWere) {
 
 // The network path comes from a lookup of its own: the box lists the letters at
 // once and fills the path in when the answer comes, the line's selection kept.
+// Read ahead on a second thread while other windows are made, the three lists
+// show what they would have read themselves; what changed after the reading
+// (the folder, the file list's rules) is read again, and so is what the
+// reading could not read.
+TEST_F(PicturesBrowser, ListsReadAheadShowWhatTheyWouldHaveReadThemselves) {
+    class FailingOnce : public FolderServices {
+    public:
+        std::vector<platform::FoundFile> findFiles(const std::string& pattern) override {
+            if (failNext.exchange(false)) throw std::runtime_error("the folder went away");
+            return FolderServices::findFiles(pattern);
+        }
+        std::atomic<bool> failNext{false};
+    } failing;
+    platform::ScopedServices scoped(failing);
+    struct Lines {
+        Strings drives, folders, files;
+        bool operator==(const Lines& other) const {
+            return drives == other.drives && folders == other.folders && files == other.files;
+        }
+    };
+    const auto make = [](bool ahead, const std::function<void(ui::FileListBox&)>& afterReading) {
+        ui::Form window;
+        ui::FormArgs args;
+        args.clientWidth = 492;
+        args.clientHeight = 353;
+        window.create(args);
+        ui::DriveComboBox drives;
+        ui::DirectoryListBox folders;
+        ui::FileListBox files;
+        files.mask = pictures::kPictureMask;
+        files.patternsListingTwins = pictures::kPatternsListingTwins;
+        if (ahead) ui::readListsAhead(drives, folders, files);
+        afterReading(files);
+        files.create(window, ui::at(144, 8, 128, 152));
+        drives.create(window, ui::at(8, 8, 128, 19));
+        folders.create(window, ui::at(8, 34, 128, 126));
+        Lines lines;
+        for (int i = 0; i < drives.count(); ++i) lines.drives.push_back(drives.item(i));
+        for (const ui::FolderLine& line : folders.lines()) lines.folders.push_back(line.text);
+        for (int i = 0; i < files.count(); ++i) lines.files.push_back(files.item(i));
+        return lines;
+    };
+    const struct {
+        const char* change;
+        std::function<void(ui::FileListBox&)> afterReading;
+    } cases[] = {
+        {"nothing", [](ui::FileListBox&) {}},
+        {"another folder", [this](ui::FileListBox&) { SetCurrentDirectoryW(widen(root.file("Alpha")).c_str()); }},
+        {"the mask", [](ui::FileListBox& files) { files.mask = "*.bmp"; }},
+        {"the file types", [](ui::FileListBox& files) { files.fileType |= ui::FileListBox::Hidden; }},
+    };
+    for (const auto& c : cases) {
+        SetCurrentDirectoryW(widen(root.folder()).c_str());
+        const Lines ahead = make(true, c.afterReading);
+        SetCurrentDirectoryW(widen(root.folder()).c_str());
+        const Lines itself = make(false, c.afterReading);
+        EXPECT_TRUE(ahead == itself) << "changed after the reading: " << c.change;
+        EXPECT_FALSE(itself.files.empty() || itself.folders.empty() || itself.drives.empty()) << c.change;
+    }
+    // A reading that fails is done again by the list itself.
+    SetCurrentDirectoryW(widen(root.folder()).c_str());
+    failing.failNext = true;
+    const Lines afterFailure = make(true, [](ui::FileListBox&) {});
+    EXPECT_FALSE(failing.failNext);
+    SetCurrentDirectoryW(widen(root.folder()).c_str());
+    EXPECT_TRUE(afterFailure == make(false, [](ui::FileListBox&) {}));
+    EXPECT_TRUE(wintest::recordedErrors().empty());
+}
+
 TEST_F(PicturesBrowser, DriveBoxListsEveryDriveWithItsLabel) {
     class Drives : public FolderServices {
     public:
