@@ -2,8 +2,6 @@
 
 #include "ui/event.h"
 
-#include <commctrl.h>
-
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -12,40 +10,63 @@
 namespace ui {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4D52;  // one subclass of ours per window
-
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
-// Which object each bound window belongs to (the subclass of a system control
-// also carries its object as the reference data). Kept in the process rather
-// than in a window property: the class procedure looks a window up on every
-// message, and a property is a call into the system's window manager each
-// time (under Wine, a round trip to its server).
+// Which object each bound window belongs to, and for a system control the
+// procedure it had before ours. Kept in the process rather than in a window
+// property (as the common controls' subclassing keeps its chain): every
+// message looks its window up, and a property is a call into the system's
+// window manager each time (under Wine, a round trip to its server, about
+// 45 µs; a start sent some 400 messages to the controls before the window
+// showed).
 class BoundObjects {
 public:
+    struct Binding {
+        BoundWindow* object = nullptr;
+        WNDPROC systemProc = nullptr;  // a system control's own procedure
+    };
+
     bool add(HWND hwnd, BoundWindow* object) noexcept {
         try {
             const std::lock_guard<std::mutex> lock(mutex_);
-            objects_[hwnd] = object;
+            bindings_[hwnd].object = object;
             return true;
         } catch (...) {
             return false;
         }
     }
+    bool setSystemProc(HWND hwnd, WNDPROC proc) noexcept {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = bindings_.find(hwnd);
+        if (found == bindings_.end()) return false;
+        found->second.systemProc = proc;
+        return true;
+    }
+    // The window is no longer the object's; a control whose procedure is
+    // still ours keeps the way to its own.
     void remove(HWND hwnd, const BoundWindow* object) noexcept {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = objects_.find(hwnd);
-        if (found != objects_.end() && found->second == object) objects_.erase(found);
+        const auto found = bindings_.find(hwnd);
+        if (found == bindings_.end() || found->second.object != object) return;
+        if (found->second.systemProc) {
+            found->second.object = nullptr;
+        } else {
+            bindings_.erase(found);
+        }
     }
-    BoundWindow* find(HWND hwnd) noexcept {
+    void forget(HWND hwnd) noexcept {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = objects_.find(hwnd);
-        return found == objects_.end() ? nullptr : found->second;
+        bindings_.erase(hwnd);
+    }
+    Binding find(HWND hwnd) noexcept {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = bindings_.find(hwnd);
+        return found == bindings_.end() ? Binding{} : found->second;
     }
 
 private:
     std::mutex mutex_;
-    std::unordered_map<HWND, BoundWindow*> objects_;
+    std::unordered_map<HWND, Binding> bindings_;
 };
 
 // Never destroyed: a window may still be unbound while the program's statics go.
@@ -66,7 +87,7 @@ thread_local const ControlBeingMade* controlBeingMade = nullptr;
 
 BoundWindow::~BoundWindow() { destroyWindow(); }
 
-BoundWindow* BoundWindow::objectOf(HWND hwnd) { return hwnd ? boundObjects().find(hwnd) : nullptr; }
+BoundWindow* BoundWindow::objectOf(HWND hwnd) { return hwnd ? boundObjects().find(hwnd).object : nullptr; }
 
 BoundWindow* BoundWindow::objectOrBeingMade(HWND hwnd) {
     if (BoundWindow* object = objectOf(hwnd)) return object;
@@ -116,13 +137,21 @@ void BoundWindow::createBound(DWORD exStyle, const wchar_t* className, const wch
         throw std::runtime_error("Error creating window");
     }
     if (ours) return;
-    if ((hwnd_ != hwnd && !bind(hwnd)) ||
-        !SetWindowSubclass(hwnd, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    if ((hwnd_ != hwnd && !bind(hwnd)) || !subclass(hwnd)) {
         unbind();
         DestroyWindow(hwnd);
         throw std::runtime_error("Error subclassing window");
     }
-    subclassed_ = true;
+}
+
+bool BoundWindow::subclass(HWND hwnd) {
+    const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    if (!own || !boundObjects().setSystemProc(hwnd, own)) return false;
+    systemProc_ = own;
+    if (SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProc)) != 0) return true;
+    systemProc_ = nullptr;
+    boundObjects().setSystemProc(hwnd, nullptr);
+    return false;
 }
 
 bool BoundWindow::bind(HWND hwnd) {
@@ -132,11 +161,18 @@ bool BoundWindow::bind(HWND hwnd) {
 
 void BoundWindow::unbind() {
     if (hwnd_) {
-        if (subclassed_) RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId);
-        boundObjects().remove(hwnd_, this);
+        // A control's own procedure comes back, unless a later subclass has
+        // ours in its chain: ours then passes every message on.
+        if (systemProc_ &&
+            GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&controlProc) &&
+            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_)) != 0) {
+            boundObjects().forget(hwnd_);
+        } else {
+            boundObjects().remove(hwnd_, this);
+        }
     }
     hwnd_ = nullptr;
-    subclassed_ = false;
+    systemProc_ = nullptr;
 }
 
 void BoundWindow::destroyWindow() {
@@ -149,13 +185,15 @@ void BoundWindow::destroyWindow() {
 LRESULT BoundWindow::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) { return ownProc(hwnd_, msg, wParam, lParam); }
 
 LRESULT BoundWindow::ownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
-    return subclassed_ ? DefSubclassProc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+    return systemProc_ ? CallWindowProcW(systemProc_, hwnd, msg, wParam, lParam)
+                       : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 LRESULT BoundWindow::receive(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) {
         const LRESULT result = ownProc(hwnd, msg, wParam, lParam);
         if (hwnd_ == hwnd) unbind();
+        boundObjects().forget(hwnd);  // the window's last message
         return result;
     }
     try {
@@ -183,9 +221,14 @@ LRESULT CALLBACK BoundWindow::classProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     return self->receive(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK BoundWindow::subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR refData) {
-    return reinterpret_cast<BoundWindow*>(refData)->receive(hwnd, msg, wParam, lParam);
+LRESULT CALLBACK BoundWindow::controlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const BoundObjects::Binding binding = boundObjects().find(hwnd);
+    if (binding.object && binding.object->hwnd_ == hwnd) return binding.object->receive(hwnd, msg, wParam, lParam);
+    // No longer bound, with ours still in a later subclass's chain: the control's own.
+    const LRESULT result = binding.systemProc ? CallWindowProcW(binding.systemProc, hwnd, msg, wParam, lParam)
+                                              : DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) boundObjects().forget(hwnd);
+    return result;
 }
 
 }  // namespace ui

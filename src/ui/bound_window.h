@@ -11,8 +11,8 @@
 // WM_NCCREATE, by the class procedure, which finds the object in the creation
 // parameters: the object sees WM_NCCREATE, WM_CREATE and the first WM_SIZE like
 // any later message. The system's controls run their own class procedure, so
-// they are subclassed once CreateWindowExW returns, with the object as the
-// subclass's reference data.
+// they are subclassed once CreateWindowExW returns: our procedure takes the
+// place of theirs and passes on to it what the object leaves.
 #pragma once
 
 #include <windows.h>
@@ -62,8 +62,10 @@ protected:
 
 private:
     static LRESULT CALLBACK classProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR idSubclass,
-                                         DWORD_PTR refData);
+    // The procedure of a subclassed system control.
+    static LRESULT CALLBACK controlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Puts controlProc in the place of the control's own procedure; false when the system cannot.
+    bool subclass(HWND hwnd);
     // Records the object as the window's; false when it cannot be.
     bool bind(HWND hwnd);
     // A message for the object; the window's own procedure answers when
@@ -74,7 +76,7 @@ private:
     void unbind();
 
     HWND hwnd_ = nullptr;
-    bool subclassed_ = false;  // a system control: its own procedure comes after ours
+    WNDPROC systemProc_ = nullptr;  // a system control's own procedure, which comes after ours
 };
 
 }  // namespace ui

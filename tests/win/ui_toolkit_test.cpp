@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -121,6 +122,39 @@ TEST_F(Toolkit, CheckBoxRaisesClickOnEveryChangeOfItsStateOnly) {
     SendMessageW(box.handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(clicks, 3);
     EXPECT_TRUE(box.checked());
+}
+
+// What a subclass made after ours sees of a control: every message, with ours
+// still passing on to the control's own procedure.
+LRESULT CALLBACK laterSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR seen) {
+    reinterpret_cast<std::vector<UINT>*>(seen)->push_back(msg);
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, laterSubclass, id);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// A system control subclassed by someone else after us (a tool, the common
+// controls themselves) still reaches its object, and when the object goes,
+// the later subclass is not cut off: it sees the control to its end.
+TEST_F(Toolkit, ASystemControlSubclassedAfterUsKeepsBothSubclasses) {
+    std::vector<UINT> seen;
+    auto box = std::make_unique<ui::CheckBox>();
+    box->create(form, ui::at(10, 10, 100, 20).caption("Box").id(101));
+    const HWND hwnd = box->handle();
+    ASSERT_TRUE(SetWindowSubclass(hwnd, laterSubclass, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+    int clicks = 0;
+    box->onClick = [&](ui::Component*) { ++clicks; };
+
+    SendMessageW(hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(box->checked());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(BM_CLICK)), seen.end());
+
+    box.reset();
+    EXPECT_FALSE(IsWindow(hwnd));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), static_cast<UINT>(WM_NCDESTROY));
+    EXPECT_EQ(ui::Wnd::fromHandle(hwnd), nullptr);
+    EXPECT_TRUE(recordedErrors().empty());
 }
 
 TEST_F(Toolkit, CheckBoxErrorsReachTheCallerOfTheSetterButNotWindows) {
